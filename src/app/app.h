@@ -1,0 +1,30 @@
+#pragma once
+// The application context every handler receives: the machine's ports and
+// the shared state.
+#include "app/global_state.h"
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/hashing.h"
+#include "platform/program_runtime.h"
+#include "platform/resources.h"
+#include "platform/shell.h"
+#include "platform/ui_runtime.h"
+
+namespace korvane::app {
+
+struct Ports {
+  platform::FileSystem& files;
+  platform::Drives& drives;
+  platform::Hashing& hashing;
+  platform::ProgramRuntime& program;
+  ui::UiRuntime& ui;
+  platform::Shell& shell;
+  const platform::Resources& resources;
+};
+
+struct App {
+  Ports ports;
+  GlobalState state;
+};
+
+}  // namespace korvane::app

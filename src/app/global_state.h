@@ -1,0 +1,44 @@
+#pragma once
+// The program's shared state: one record, owned by the App, created by
+// init_globals and released by release_globals.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui_runtime.h"
+
+namespace korvane::app {
+
+enum class BusyState : std::int32_t { Idle = 0, Working = 1, Downloading = 2 };
+
+// The pages of 选择夹EX1, 1-based as the page holder counts them.
+enum class MainPage : std::int32_t {
+  StartPage = 1,
+  EnvironmentCheckPage = 2,
+  DataBackupPage = 3,
+  ImageListPage = 4,
+  DownloadPage = 5,
+  BackupRestoreCheckPage = 6,
+  BackupRestorePage = 7,
+};
+
+struct GlobalState {
+  std::string working_root;
+  std::int32_t current_task_id = 0;
+  std::string server_base_url;
+  BusyState busy_state = BusyState::Idle;
+  std::string boot_entry_title;
+  std::vector<std::string> backup_file_list;
+  std::vector<std::string> catalog_sections;
+  std::optional<ui::ImageListHandle> catalog_icon_list;
+  std::string chosen_section;
+  std::string display_name;
+  std::int32_t countdown_seconds = 0;
+  std::vector<std::string> fixed_drive_list;
+  std::string version_text;
+  std::vector<std::string> restore_file_list;
+  std::vector<std::string> dialog_backup_file_list;
+};
+
+}  // namespace korvane::app

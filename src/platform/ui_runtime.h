@@ -1,0 +1,79 @@
+#pragma once
+// The application runtime as the program sees it: windows created from their
+// templates, control properties, events delivered to the program, message
+// boxes, tray, timers, threads and the waits that keep windows alive.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui_types.h"
+
+namespace korvane::ui {
+
+// Called on the window thread for every event of a loaded window; its result
+// answers events that ask for one (`may_close`).
+using EventSink = std::function<std::int32_t(Control control, Event event, EventArgs args)>;
+
+using ImageListHandle = std::uint32_t;
+
+class UiRuntime {
+ public:
+  virtual ~UiRuntime() = default;
+
+  // Creates the window from its template and shows it. A modal window returns
+  // only after it has closed; a non-modal one returns once it exists. The
+  // `created` event has run when either returns. False when it cannot be made.
+  virtual bool load_window(const WindowTemplate& window, EventSink sink) = 0;
+
+  // Dispatches events until no loaded window is left.
+  virtual void run_message_loop() = 0;
+
+  // Writes reach the window thread from any thread; writes to a window that
+  // has closed do nothing. Reads of a closed window give 0 or the empty text.
+  virtual void write_property(Control control, Property property, PropertyValue value) = 0;
+  virtual PropertyValue read_property(Control control, Property property) = 0;
+
+  virtual MessageBoxAnswer message_box(std::string_view text, std::string_view caption, MessageBoxStyle style) = 0;
+
+  // Adds or changes the window's notification-area icon; empty `icon_bytes` removes it.
+  virtual void set_tray_icon(WindowId window, std::string_view icon_bytes, std::string_view tip) = 0;
+
+  // Shows the sub-items of menu item `top_item` at the mouse cursor; a chosen
+  // item raises its `menu_chosen` event.
+  virtual void popup_menu(Control top_item) = 0;
+
+  // The component kit's image list.
+  virtual ImageListHandle image_list_init() = 0;
+  virtual void image_list_create(ImageListHandle list, int width, int height) = 0;
+  virtual void image_list_load(ImageListHandle list, std::string_view image_bytes) = 0;
+  virtual void image_list_destroy(ImageListHandle list) = 0;
+
+  // Runs `routine` on a new detached thread.
+  virtual void start_thread(std::function<void()> routine) = 0;
+
+  // Dispatches every window message that is waiting, then returns.
+  virtual void process_events() = 0;
+
+  // Waits `amount` units (0 ms, 1 s, 2 min, 3 h; any other unit counts as
+  // that many ms per amount) while dispatching window messages. Waits nest.
+  virtual bool pumping_wait(std::int32_t amount, std::int32_t unit) = 0;
+};
+
+// Milliseconds per unit of pumping_wait.
+constexpr double pumping_wait_unit_ms(std::int32_t unit) {
+  switch (unit) {
+    case 0: return 1;
+    case 1: return 1000;
+    case 2: return 60000;
+    case 3: return 3600000;
+    default: return unit;
+  }
+}
+
+// The wait as a count of milliseconds, cut toward zero; 0 or less has passed already.
+constexpr std::int64_t pumping_wait_ms(std::int32_t amount, std::int32_t unit) {
+  return static_cast<std::int64_t>(static_cast<double>(amount) * pumping_wait_unit_ms(unit));
+}
+
+}  // namespace korvane::ui

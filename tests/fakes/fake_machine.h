@@ -1,0 +1,90 @@
+#pragma once
+// A simulated machine: files, drives, digests, shell, carried files and the
+// process's end, all in memory and recorded for the tests.
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "fakes/scripted_ui.h"
+#include "platform/exit_routine_list.h"
+
+namespace korvane::fakes {
+
+// Thrown where the real program would end its process.
+struct ProgramEnded {
+  int code;
+  std::string fatal_detail;  // set by fatal_error
+};
+
+class FakeFileSystem : public platform::FileSystem {
+ public:
+  bool file_exists(const std::string& path) const override;
+  bool create_directory(const std::string& path) override;
+
+  void add(const std::string& path) { existing.insert(normalise(path)); }
+  static std::string normalise(const std::string& path);
+
+  std::set<std::string> existing;  // normalised paths
+  std::set<char> read_only_drives;
+  std::vector<std::string> created;  // in order of the calls, as given
+};
+
+class FakeDrives : public platform::Drives {
+ public:
+  std::int64_t disk_free_space_kb(const std::string& letter) const override;
+  void set_free_gib(char letter, double gib) { free_kb[letter] = static_cast<std::int64_t>(gib * 1024 * 1024); }
+  std::map<char, std::int64_t> free_kb;  // absent letters cannot be queried
+};
+
+class FakeHashing : public platform::Hashing {
+ public:
+  std::string hash_hex_text(std::string_view data, platform::HashAlgorithm algorithm, int length) override;
+  bool fail = false;
+};
+
+class FakeProgramRuntime : public platform::ProgramRuntime {
+ public:
+  void register_exit_routine(void (*routine)(void*), void* context) override { routines.add(routine, context); }
+  [[noreturn]] void end_program(int code) override;
+  [[noreturn]] void fatal_error(const std::string& detail) override;
+
+  platform::ExitRoutineList routines;
+};
+
+class FakeShell : public platform::Shell {
+ public:
+  void open_url(const std::string& address) override { opened_urls.push_back(address); }
+  void shell_execute(const std::string& path) override { executed.push_back(path); }
+  std::string special_folder_path(platform::SpecialFolder folder) override;
+  std::string run_directory() override { return "C:\\Program Files\\Korvane"; }
+  std::string executable_name() override { return "korvane.exe"; }
+  bool create_shortcut(const std::string& link_path, const std::string& target) override;
+
+  std::map<platform::SpecialFolder, std::string> folders{{platform::SpecialFolder::desktop, "C:\\Users\\me\\Desktop\\"}};
+  std::vector<std::string> opened_urls;
+  std::vector<std::string> executed;
+  std::map<std::string, std::string> shortcuts;  // link path -> target
+};
+
+class FakeResources : public platform::Resources {
+ public:
+  std::string_view resource(std::string_view name) const override;
+  std::map<std::string, std::string, std::less<>> files{{"tray.ico", "ICO"}, {"list_icon.png", "PNG"}};
+};
+
+// Everything a test needs to run program logic: the fakes and an App over them.
+struct FakeMachine {
+  FakeFileSystem files;
+  FakeDrives drives;
+  FakeHashing hashing;
+  FakeProgramRuntime program;
+  ScriptedUi ui;
+  FakeShell shell;
+  FakeResources resources;
+  app::App app{app::Ports{files, drives, hashing, program, ui, shell, resources}, {}};
+};
+
+}  // namespace korvane::fakes

@@ -1,0 +1,170 @@
+#include "fakes/scripted_ui.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace korvane::fakes {
+
+bool ScriptedUi::load_window(const ui::WindowTemplate& window, ui::EventSink sink) {
+  for (const ui::ControlTemplate& c : window.controls) {
+    properties_[{c.control, ui::Property::caption}] = std::string(c.caption ? c.caption : "");
+    properties_[{c.control, ui::Property::visible}] = std::int64_t{c.visible};
+    properties_[{c.control, ui::Property::disabled}] = std::int64_t{c.disabled};
+    if (c.kind == ui::ControlKind::SelectthefolderEx) properties_[{c.control, ui::Property::current_page}] = std::int64_t{c.value};
+    if (c.kind == ui::ControlKind::Timer && c.interval > 0) timers_[c.control] = Timer{c.interval, now_ms_ + c.interval};
+  }
+  const ui::Control self = ui::window_of(window.id);
+  properties_[{self, ui::Property::caption}] = std::string(window.title);
+  properties_[{self, ui::Property::visible}] = std::int64_t{1};
+  windows_[window.id] = OpenWindow{&window, std::move(sink)};
+  raise(self, ui::Event::created);
+  if (window.modal) {
+    // A modal window returns to its opener only once it has closed.
+    while (is_open(window.id)) {
+      if (!run_next_due(INT64_MAX)) throw std::logic_error("modal window would wait forever");
+    }
+  }
+  return true;
+}
+
+void ScriptedUi::run_message_loop() {
+  while (!windows_.empty()) {
+    if (!run_next_due(INT64_MAX)) throw std::logic_error("message loop would wait forever");
+  }
+}
+
+void ScriptedUi::write_property(ui::Control control, ui::Property property, ui::PropertyValue value) {
+  if (!windows_.count(control.window)) return;
+  if (property == ui::Property::interval) {
+    const std::int64_t interval = std::get<std::int64_t>(value);
+    interval_writes.push_back(interval);
+    if (interval > 0) timers_[control] = Timer{interval, now_ms_ + interval};
+    else timers_.erase(control);
+  }
+  properties_[{control, property}] = std::move(value);
+}
+
+ui::PropertyValue ScriptedUi::read_property(ui::Control control, ui::Property property) {
+  const auto it = properties_.find({control, property});
+  if (it == properties_.end() || !windows_.count(control.window)) {
+    return property == ui::Property::caption ? ui::PropertyValue(std::string()) : ui::PropertyValue(std::int64_t{0});
+  }
+  return it->second;
+}
+
+std::int64_t ScriptedUi::number(ui::Control control, ui::Property property) {
+  const ui::PropertyValue value = read_property(control, property);
+  return std::holds_alternative<std::int64_t>(value) ? std::get<std::int64_t>(value) : 0;
+}
+
+std::string ScriptedUi::text(ui::Control control, ui::Property property) {
+  const ui::PropertyValue value = read_property(control, property);
+  return std::holds_alternative<std::string>(value) ? std::get<std::string>(value) : std::string();
+}
+
+ui::MessageBoxAnswer ScriptedUi::message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) {
+  messages.push_back({std::string(text), std::string(caption), style});
+  if (answers.empty()) return ui::MessageBoxAnswer::ok;
+  const ui::MessageBoxAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void ScriptedUi::set_tray_icon(ui::WindowId, std::string_view icon_bytes, std::string_view tip) {
+  tray_icon_present = !icon_bytes.empty();
+  tray_tip = std::string(tip);
+}
+
+ui::ImageListHandle ScriptedUi::image_list_init() {
+  image_lists[next_image_list_] = {};
+  return next_image_list_++;
+}
+
+void ScriptedUi::image_list_create(ui::ImageListHandle list, int width, int height) {
+  ImageList& l = image_lists.at(list);
+  l.created = true;
+  l.width = width;
+  l.height = height;
+}
+
+void ScriptedUi::image_list_load(ui::ImageListHandle list, std::string_view image_bytes) {
+  if (!image_bytes.empty()) ++image_lists.at(list).images;
+}
+
+void ScriptedUi::image_list_destroy(ui::ImageListHandle list) { image_lists.at(list).destroyed = true; }
+
+void ScriptedUi::start_thread(std::function<void()> routine) {
+  if (run_threads_at_once) routine();
+  else pending_threads.push_back(std::move(routine));
+}
+
+void ScriptedUi::run_threads() {
+  auto threads = std::move(pending_threads);
+  pending_threads.clear();
+  for (auto& routine : threads) routine();
+}
+
+void ScriptedUi::process_events() {
+  while (run_next_due(now_ms_)) {
+  }
+}
+
+bool ScriptedUi::pumping_wait(std::int32_t amount, std::int32_t unit) {
+  const std::int64_t deadline = now_ms_ + std::max<std::int64_t>(0, ui::pumping_wait_ms(amount, unit));
+  while (run_next_due(deadline)) {
+  }
+  // An inner wait may have carried the clock past this wait's own deadline.
+  now_ms_ = std::max(now_ms_, deadline);
+  wait_returns.push_back(now_ms_);
+  return true;
+}
+
+void ScriptedUi::at(std::int64_t at_ms, std::function<void()> action) {
+  actions_.emplace(std::make_pair(at_ms, sequence_++), std::move(action));
+}
+
+std::int32_t ScriptedUi::raise(ui::Control control, ui::Event event, ui::EventArgs args) {
+  const auto it = windows_.find(control.window);
+  if (it == windows_.end()) return 0;
+  ui::EventSink sink = it->second.sink;  // the handler may close the window
+  return sink(control, event, args);
+}
+
+void ScriptedUi::request_close(ui::WindowId window) {
+  if (!is_open(window)) return;
+  if (raise(ui::window_of(window), ui::Event::may_close) != 0) destroy_window(window);
+}
+
+void ScriptedUi::destroy_window(ui::WindowId window) {
+  raise(ui::window_of(window), ui::Event::destroyed);
+  std::erase_if(timers_, [window](const auto& entry) { return entry.first.window == window; });
+  windows_.erase(window);
+}
+
+bool ScriptedUi::is_open(ui::WindowId window) const { return windows_.count(window) != 0; }
+
+bool ScriptedUi::run_next_due(std::int64_t limit) {
+  const auto action = actions_.begin();
+  auto timer = timers_.end();
+  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    if (timer == timers_.end() || it->second.next_due < timer->second.next_due) timer = it;
+  }
+  const bool action_due = action != actions_.end() && action->first.first <= limit;
+  const bool timer_due = timer != timers_.end() && timer->second.next_due <= limit;
+  if (!action_due && !timer_due) return false;
+
+  if (action_due && (!timer_due || action->first.first <= timer->second.next_due)) {
+    now_ms_ = std::max(now_ms_, action->first.first);
+    auto run = std::move(action->second);
+    actions_.erase(action);
+    run();
+  } else {
+    const ui::Control control = timer->first;
+    now_ms_ = std::max(now_ms_, timer->second.next_due);
+    timer->second.next_due = now_ms_ + timer->second.interval;
+    raise(control, ui::Event::timer_tick);
+  }
+  return true;
+}
+
+}  // namespace korvane::fakes

@@ -1,0 +1,99 @@
+#pragma once
+// The scripted UI runtime: keeps every control's properties, runs a virtual
+// clock, fires timers and scripted user actions inside pumping_wait and the
+// message loop, answers message boxes from a script and records what was shown.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui_runtime.h"
+
+namespace korvane::fakes {
+
+class ScriptedUi : public ui::UiRuntime {
+ public:
+  struct ShownMessage {
+    std::string text;
+    std::string caption;
+    ui::MessageBoxStyle style;
+  };
+
+  // --- UiRuntime ---
+  bool load_window(const ui::WindowTemplate& window, ui::EventSink sink) override;
+  void run_message_loop() override;
+  void write_property(ui::Control control, ui::Property property, ui::PropertyValue value) override;
+  ui::PropertyValue read_property(ui::Control control, ui::Property property) override;
+  ui::MessageBoxAnswer message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) override;
+  void set_tray_icon(ui::WindowId window, std::string_view icon_bytes, std::string_view tip) override;
+  void popup_menu(ui::Control top_item) override { popped_menus.push_back(top_item); }
+  ui::ImageListHandle image_list_init() override;
+  void image_list_create(ui::ImageListHandle list, int width, int height) override;
+  void image_list_load(ui::ImageListHandle list, std::string_view image_bytes) override;
+  void image_list_destroy(ui::ImageListHandle list) override;
+  void start_thread(std::function<void()> routine) override;
+  void process_events() override;
+  bool pumping_wait(std::int32_t amount, std::int32_t unit) override;
+
+  // --- the script ---
+  // Runs `action` on the window thread when the virtual clock reaches `at_ms`.
+  void at(std::int64_t at_ms, std::function<void()> action);
+  // A user action: raises `event` on `control` now (from inside the script).
+  std::int32_t raise(ui::Control control, ui::Event event, ui::EventArgs args = {});
+  // A close request to the window: `may_close`, then, when allowed, `destroyed`.
+  void request_close(ui::WindowId window);
+  // Answers for the coming message boxes, in order; afterwards every box answers OK.
+  std::deque<ui::MessageBoxAnswer> answers;
+  // When false, started threads wait in `pending_threads` until run_threads().
+  bool run_threads_at_once = true;
+  void run_threads();
+
+  // --- what happened ---
+  std::int64_t now_ms() const { return now_ms_; }
+  bool is_open(ui::WindowId window) const;
+  std::int64_t number(ui::Control control, ui::Property property);
+  std::string text(ui::Control control, ui::Property property);
+
+  std::vector<ShownMessage> messages;
+  std::vector<ui::Control> popped_menus;
+  std::vector<std::int64_t> interval_writes;  // every interval written, in order
+  bool tray_icon_present = false;
+  std::string tray_tip;
+  std::vector<std::function<void()>> pending_threads;
+  struct ImageList {
+    bool created = false;
+    bool destroyed = false;
+    int width = 0, height = 0;
+    int images = 0;
+  };
+  std::map<ui::ImageListHandle, ImageList> image_lists;
+  std::vector<std::int64_t> wait_returns;  // virtual time at which each pumping_wait returned
+
+ private:
+  struct OpenWindow {
+    const ui::WindowTemplate* window;
+    ui::EventSink sink;
+  };
+  struct Timer {
+    std::int64_t interval = 0;
+    std::int64_t next_due = 0;
+  };
+
+  // Runs the next scripted action or timer tick due at or before `limit`;
+  // false when there is none.
+  bool run_next_due(std::int64_t limit);
+  void destroy_window(ui::WindowId window);
+
+  std::int64_t now_ms_ = 0;
+  std::uint64_t sequence_ = 0;
+  std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> actions_;
+  std::map<ui::Control, Timer> timers_;
+  std::map<ui::WindowId, OpenWindow> windows_;
+  std::map<std::pair<ui::Control, ui::Property>, ui::PropertyValue> properties_;
+  ui::ImageListHandle next_image_list_ = 1;
+};
+
+}  // namespace korvane::fakes
