@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/drives.h"
+
+namespace korvane::win32 {
+
+class Win32Drives : public platform::Drives {
+ public:
+  std::int64_t disk_free_space_kb(const std::string& letter) const override;
+};
+
+}  // namespace korvane::win32

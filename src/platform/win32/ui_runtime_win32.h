@@ -1,0 +1,78 @@
+#pragma once
+// The UI runtime on Win32: windows made from their templates, a property
+// store per control, timers, tray icon, menus, message boxes, the message
+// loop and the pumping wait. Writes from worker threads are carried to the
+// window thread; writes to a window that has gone do nothing.
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/ui_runtime.h"
+
+namespace korvane::win32 {
+
+class Win32UiRuntime : public ui::UiRuntime {
+ public:
+  Win32UiRuntime();
+  ~Win32UiRuntime() override;
+
+  bool load_window(const ui::WindowTemplate& window, ui::EventSink sink) override;
+  void run_message_loop() override;
+  void write_property(ui::Control control, ui::Property property, ui::PropertyValue value) override;
+  ui::PropertyValue read_property(ui::Control control, ui::Property property) override;
+  ui::MessageBoxAnswer message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) override;
+  void set_tray_icon(ui::WindowId window, std::string_view icon_bytes, std::string_view tip) override;
+  void popup_menu(ui::Control top_item) override;
+  ui::ImageListHandle image_list_init() override;
+  void image_list_create(ui::ImageListHandle list, int width, int height) override;
+  void image_list_load(ui::ImageListHandle list, std::string_view image_bytes) override;
+  void image_list_destroy(ui::ImageListHandle list) override;
+  void start_thread(std::function<void()> routine) override;
+  void process_events() override;
+  bool pumping_wait(std::int32_t amount, std::int32_t unit) override;
+
+  // The window of a loaded template, or null.
+  HWND window_handle(ui::WindowId window) const;
+
+ private:
+  struct LoadedWindow;
+  struct PendingWrite {
+    ui::Control control;
+    ui::Property property;
+    ui::PropertyValue value;
+  };
+
+  static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK relay_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT handle_message(LoadedWindow& window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  bool on_window_thread() const { return GetCurrentThreadId() == window_thread_; }
+  void apply_write(const PendingWrite& write);
+  void apply_pending_writes();
+  std::int32_t raise(LoadedWindow& window, ui::Control control, ui::Event event, ui::EventArgs args = {});
+  void paint(LoadedWindow& window, HDC dc);
+  const ui::ControlTemplate* control_at(LoadedWindow& window, POINT point);
+  void place_window(LoadedWindow& window, std::int64_t position);
+  LoadedWindow* find(ui::WindowId id) const;
+  std::int64_t number_locked(ui::Control control, ui::Property property) const;
+
+  DWORD window_thread_;
+  HWND relay_ = nullptr;  // message-only window that receives writes from workers
+  std::map<ui::WindowId, std::unique_ptr<LoadedWindow>> windows_;
+
+  mutable std::mutex mutex_;  // guards properties_ and pending_
+  std::map<std::pair<ui::Control, ui::Property>, ui::PropertyValue> properties_;
+  std::vector<PendingWrite> pending_;
+
+  struct ImageList {
+    int width = 0, height = 0;
+    std::vector<std::string> images;
+  };
+  std::map<ui::ImageListHandle, ImageList> image_lists_;
+  ui::ImageListHandle next_image_list_ = 1;
+};
+
+}  // namespace korvane::win32
