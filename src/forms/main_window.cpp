@@ -1,5 +1,7 @@
 #include "forms/main_window.h"
 
+#include <string>
+
 #include "app/close.h"
 #include "app/main_window_setup.h"
 #include "app/navigation.h"
@@ -12,39 +14,196 @@ using app::handler;
 using ui::ControlKind;
 using ui::Event;
 
+// Text colours, 0x00BBGGRR.
+constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kGrey = 0x808080;
+constexpr std::uint32_t kSteelBlue = 0xCEA138;
+constexpr std::uint32_t kOrange = 0xFF8800;
+
 constexpr ui::FontSpec kFooterFont{"宋体", 12};
+constexpr ui::FontSpec kCheckRowFont{"新宋体", 12};
+constexpr ui::FontSpec kBackupFont{"微软雅黑", 13};
+constexpr ui::FontSpec kBackupPathFont{"微软雅黑", 13, true};
+constexpr ui::FontSpec kDownloadFont{"宋体", 14};
+constexpr ui::FontSpec kDownloadLinkFont{"宋体", 14, true};
+
+// Pages of 选择夹EX1.
+constexpr int kStartPage = 1, kEnvironmentCheckPage = 2, kDataBackupPage = 3, kImageListPage = 4, kDownloadPage = 5,
+              kBackupRestoreCheckPage = 6, kBackupRestorePage = 7;
 
 // The footer's group label carries the build's group number.
 const std::string kGroupCaption = std::string("QQ交流群:") + build_settings::group_number;
 
-const ui::ControlTemplate kControls[] = {
-    {.control = 窗口EX1, .name = "窗口EX1", .kind = ControlKind::WindowEx, .left = 0, .top = 0, .width = 888, .height = 628,
-     .picture = "main_background.jpg"},
-    {.control = 图片按钮EX2, .name = "图片按钮EX2", .kind = ControlKind::ImagebuttonEx, .left = 146, .top = 125, .width = 106, .height = 52,
-     .picture = "nav_official.png", .pressed_picture = "nav_official_pressed.png"},
-    {.control = 图片按钮EX3, .name = "图片按钮EX3", .kind = ControlKind::ImagebuttonEx, .left = 250, .top = 125, .width = 161, .height = 52,
-     .picture = "nav_reinstall.png", .pressed_picture = "nav_reinstall_pressed.png"},
-    {.control = 图片按钮EX4, .name = "图片按钮EX4", .kind = ControlKind::ImagebuttonEx, .left = 410, .top = 125, .width = 161, .height = 52,
-     .picture = "nav_backup_restore.png", .pressed_picture = "nav_backup_restore_pressed.png"},
-    {.control = 图片按钮EX5, .name = "图片按钮EX5", .kind = ControlKind::ImagebuttonEx, .left = 570, .top = 125, .width = 161, .height = 52,
-     .picture = "nav_software.png", .pressed_picture = "nav_software_pressed.png"},
-    {.control = 图片按钮EX13, .name = "图片按钮EX13", .kind = ControlKind::ImagebuttonEx, .left = 819, .top = 111, .width = 53, .height = 60,
-     .picture = "nav_help.png", .pressed_picture = "nav_help_pressed.png"},
-    {.control = 选择夹EX1, .name = "选择夹EX1", .kind = ControlKind::SelectthefolderEx, .left = 4, .top = 192, .width = 880, .height = 452,
-     .value = 1},
-    {.control = 标签EX35, .name = "标签EX35", .kind = ControlKind::LabelEx, .left = 30, .top = 655, .width = 98, .height = 24,
-     .caption = "版本：", .font = kFooterFont, .text_colour = kWhite},
-    {.control = 标签EX36, .name = "标签EX36", .kind = ControlKind::LabelEx, .left = 562, .top = 655, .width = 126, .height = 24,
-     .caption = kGroupCaption.c_str(), .font = kFooterFont, .text_colour = kWhite},
-    {.control = 标签EX37, .name = "标签EX37", .kind = ControlKind::LabelEx, .left = 728, .top = 655, .width = 64, .height = 24,
-     .caption = "一键分享", .font = kFooterFont, .text_colour = kWhite},
-    {.control = 标签EX38, .name = "标签EX38", .kind = ControlKind::LabelEx, .left = 825, .top = 655, .width = 56, .height = 24,
-     .caption = "新手教程", .font = kFooterFont, .text_colour = kWhite},
+using T = ui::ControlTemplate;
+
+constexpr T image_button(Control c, const char* name, int page, int left, int top, int width, int height,
+                         const char* picture, const char* pressed) {
+  return {.control = c, .name = name, .kind = ControlKind::ImagebuttonEx, .left = left, .top = top, .width = width,
+          .height = height, .page = page, .picture = picture, .pressed_picture = pressed};
+}
+
+constexpr T picture(Control c, const char* name, int page, int left, int top, int width, int height,
+                    const char* file) {
+  return {.control = c, .name = name, .kind = ControlKind::PictureEx, .left = left, .top = top, .width = width,
+          .height = height, .page = page, .picture = file};
+}
+
+constexpr T label(Control c, const char* name, int page, int left, int top, int width, int height,
+                  const char* caption, std::uint32_t colour, ui::FontSpec font = {}) {
+  return {.control = c, .name = name, .kind = ControlKind::LabelEx, .left = left, .top = top, .width = width,
+          .height = height, .page = page, .caption = caption, .font = font, .text_colour = colour};
+}
+
+constexpr T bar(Control c, const char* name, int page, int left, int top, int width, int height) {
+  return {.control = c, .name = name, .kind = ControlKind::ProgressbarEx, .left = left, .top = top, .width = width,
+          .height = height, .page = page, .value = 0};
+}
+
+constexpr T check_row_caption(Control c, const char* name, int page, int left, int top, int height,
+                              const char* caption) {
+  return label(c, name, page, left, top, 178, height, caption, kGrey, kCheckRowFont);
+}
+
+constexpr T check_row_bar(Control c, const char* name, int page, int left, int top) {
+  return bar(c, name, page, left, top, 169, 12);
+}
+
+constexpr T check_row_icon(Control c, const char* name, int page, int left, int top) {
+  return picture(c, name, page, left, top, 24, 24, check_status_icon::pending);
+}
+
+constexpr T info_value(Control c, const char* name, int page, int top) {
+  return label(c, name, page, 666, top, 187, 26, "", kBlack);
+}
+
+const T kControls[] = {
+    // The face, the navigation row and the footer.
+    {.control = 窗口EX1, .name = "窗口EX1", .kind = ControlKind::WindowEx, .left = 0, .top = 0, .width = 888,
+     .height = 628, .picture = "main_background.jpg"},
+    image_button(图片按钮EX2, "图片按钮EX2", 0, 146, 125, 106, 52, "nav_official.png", "nav_official_pressed.png"),
+    image_button(图片按钮EX3, "图片按钮EX3", 0, 250, 125, 161, 52, "nav_reinstall.png", "nav_reinstall_pressed.png"),
+    image_button(图片按钮EX4, "图片按钮EX4", 0, 410, 125, 161, 52, "nav_backup_restore.png",
+                 "nav_backup_restore_pressed.png"),
+    image_button(图片按钮EX5, "图片按钮EX5", 0, 570, 125, 161, 52, "nav_software.png", "nav_software_pressed.png"),
+    image_button(图片按钮EX13, "图片按钮EX13", 0, 819, 111, 53, 60, "nav_help.png", "nav_help_pressed.png"),
+    {.control = 选择夹EX1, .name = "选择夹EX1", .kind = ControlKind::SelectthefolderEx, .left = 4, .top = 192,
+     .width = 880, .height = 452, .value = kStartPage},
+    label(标签EX35, "标签EX35", 0, 30, 655, 98, 24, "版本：", kWhite, kFooterFont),
+    label(标签EX36, "标签EX36", 0, 562, 655, 126, 24, kGroupCaption.c_str(), kWhite, kFooterFont),
+    label(标签EX37, "标签EX37", 0, 728, 655, 64, 24, "一键分享", kWhite, kFooterFont),
+    label(标签EX38, "标签EX38", 0, 825, 655, 56, 24, "新手教程", kWhite, kFooterFont),
     {.control = 时钟1, .name = "时钟1", .kind = ControlKind::Timer, .left = 728, .top = 104, .width = 48, .height = 32,
      .visible = false, .interval = 0},
-    {.control = 气球提示框4, .name = "气球提示框4", .kind = ControlKind::BalloonTip, .left = 760, .top = 56, .width = 29, .height = 24,
-     .visible = false},
+    {.control = 气球提示框4, .name = "气球提示框4", .kind = ControlKind::BalloonTip, .left = 760, .top = 56, .width = 29,
+     .height = 24, .visible = false},
+
+    // Page 1, StartPage.
+    picture(图片框EX1, "图片框EX1", kStartPage, 73, 63, 702, 322, "start_banner.jpg"),
+    image_button(图片按钮EX1, "图片按钮EX1", kStartPage, 584, 168, 202, 50, "start_button.png",
+                 "start_button_pressed.png"),
+    label(标签EX40, "标签EX40", kStartPage, 129, 419, 622, 48,
+          "温馨提示：请关闭您杀毒软件和安全管家及屏幕保护功能，以保证系统正常安装！", kRed, {"宋体", 16}),
+
+    // Page 2, EnvironmentCheckPage.
+    picture(图片框EX2, "图片框EX2", kEnvironmentCheckPage, 30, 0, 832, 452, "check_background.png"),
+    check_row_caption(标签EX1, "标签EX1", kEnvironmentCheckPage, 94, 180, 36, "检测基础运行环境"),
+    check_row_bar(进度条EX1, "进度条EX1", kEnvironmentCheckPage, 320, 167),
+    check_row_icon(图片框EX3, "图片框EX3", kEnvironmentCheckPage, 518, 160),
+    check_row_caption(标签EX2, "标签EX2", kEnvironmentCheckPage, 94, 256, 32, "检测软件安装环境"),
+    check_row_bar(进度条EX2, "进度条EX2", kEnvironmentCheckPage, 320, 237),
+    check_row_icon(图片框EX4, "图片框EX4", kEnvironmentCheckPage, 518, 230),
+    check_row_caption(标签EX3, "标签EX3", kEnvironmentCheckPage, 94, 325, 35, "检测网络联通状态"),
+    check_row_bar(进度条EX3, "进度条EX3", kEnvironmentCheckPage, 320, 307),
+    check_row_icon(图片框EX5, "图片框EX5", kEnvironmentCheckPage, 518, 300),
+    info_value(标签EX4, "标签EX4", kEnvironmentCheckPage, 161),
+    info_value(标签EX6, "标签EX6", kEnvironmentCheckPage, 199),
+    info_value(标签EX5, "标签EX5", kEnvironmentCheckPage, 236),
+    info_value(标签EX7, "标签EX7", kEnvironmentCheckPage, 273),
+    info_value(标签EX8, "标签EX8", kEnvironmentCheckPage, 310),
+    image_button(图片按钮EX6, "图片按钮EX6", kEnvironmentCheckPage, 332, 381, 224, 50, "next_step.png",
+                 "next_step_pressed.png"),
+
+    // Page 3, DataBackupPage.
+    picture(图片框EX6, "图片框EX6", kDataBackupPage, 29, 0, 832, 452, "backup_background.jpg"),
+    {.control = 选择框EX1, .name = "选择框EX1", .kind = ControlKind::ChoiceboxEx, .left = 87, .top = 156, .width = 121,
+     .height = 24, .page = kDataBackupPage},
+    {.control = 选择框EX2, .name = "选择框EX2", .kind = ControlKind::ChoiceboxEx, .left = 87, .top = 195, .width = 121,
+     .height = 24, .page = kDataBackupPage},
+    {.control = 选择框EX3, .name = "选择框EX3", .kind = ControlKind::ChoiceboxEx, .left = 87, .top = 232, .width = 121,
+     .height = 24, .page = kDataBackupPage},
+    label(标签EX9, "标签EX9", kDataBackupPage, 236, 156, 177, 24, "", kSteelBlue, kBackupFont),
+    label(标签EX10, "标签EX10", kDataBackupPage, 236, 195, 177, 24, "", kSteelBlue, kBackupFont),
+    label(标签EX11, "标签EX11", kDataBackupPage, 236, 232, 177, 24, "", kSteelBlue, kBackupFont),
+    label(标签EX12, "标签EX12", kDataBackupPage, 148, 274, 268, 24, "", kSteelBlue, kBackupPathFont),
+    bar(进度条EX4, "进度条EX4", kDataBackupPage, 59, 314, 333, 12),
+    label(标签EX14, "标签EX14", kDataBackupPage, 191, 312, 56, 16, "0%", kBlack),
+    label(标签EX13, "标签EX13", kDataBackupPage, 57, 336, 359, 24, "准备备份...", kBlack, {"宋体", 12}),
+    image_button(图片按钮EX7, "图片按钮EX7", kDataBackupPage, 332, 381, 224, 50, "backup_next.png",
+                 "backup_next_pressed.png"),
+
+    // Page 4, ImageListPage. 按钮EX2 only carries the font and the skin of the
+    // list's row buttons, so it is not shown.
+    picture(图片框EX7, "图片框EX7", kImageListPage, 31, 3, 818, 78, "catalog_banner.png"),
+    {.control = 按钮EX1, .name = "按钮EX1", .kind = ControlKind::ButtonEx, .left = 776, .top = 16, .width = 64,
+     .height = 32, .page = kImageListPage, .caption = "EXUI按钮", .font = {"宋体", 16}},
+    {.control = 按钮EX2, .name = "按钮EX2", .kind = ControlKind::ButtonEx, .left = 88, .top = 32, .width = 89,
+     .height = 33, .page = kImageListPage, .picture = "list_button.png", .pressed_picture = "list_button_pressed.png",
+     .font = {"黑体", 16}, .visible = false},
+    {.control = 超级列表框EX1, .name = "超级列表框EX1", .kind = ControlKind::SuperlistboxEx, .left = 0, .top = 99,
+     .width = 880, .height = 328, .page = kImageListPage},
+    label(标签EX15, "标签EX15", kImageListPage, 136, 432, 560, 24, "", kRed),
+    label(标签EX39, "标签EX39", kImageListPage, 240, 432, 352, 16, "*滑动鼠标滚轮可以看到更多系统哦！", kBlack),
+
+    // Page 5, DownloadPage.
+    picture(图片框EX8, "图片框EX8", kDownloadPage, 96, 3, 701, 89, "download_banner.png"),
+    label(标签EX16, "标签EX16", kDownloadPage, 112, 120, 81, 16, "预装系统：", kBlack, kDownloadFont),
+    label(标签EX17, "标签EX17", kDownloadPage, 193, 120, 183, 16, "", kOrange, kDownloadFont),
+    label(标签EX18, "标签EX18", kDownloadPage, 378, 120, 96, 16, "保存路径：", kBlack, kDownloadFont),
+    label(标签EX19, "标签EX19", kDownloadPage, 474, 120, 319, 16, "", kOrange, kDownloadLinkFont),
+    label(标签EX20, "标签EX20", kDownloadPage, 112, 160, 89, 16, "系统大小：", kBlack, kDownloadFont),
+    label(标签EX21, "标签EX21", kDownloadPage, 201, 160, 71, 16, "", kOrange, kDownloadFont),
+    label(标签EX23, "标签EX23", kDownloadPage, 282, 160, 73, 16, "下载速度：", kBlack, kDownloadFont),
+    label(标签EX22, "标签EX22", kDownloadPage, 355, 160, 77, 16, "", kOrange, kDownloadFont),
+    label(标签EX25, "标签EX25", kDownloadPage, 448, 160, 66, 16, "已下载：", kBlack, kDownloadFont),
+    label(标签EX24, "标签EX24", kDownloadPage, 514, 160, 94, 16, "", kOrange, kDownloadFont),
+    label(标签EX27, "标签EX27", kDownloadPage, 616, 160, 74, 16, "下载进度：", kBlack, kDownloadFont),
+    label(标签EX26, "标签EX26", kDownloadPage, 690, 160, 94, 16, "", kOrange, kDownloadFont),
+    bar(进度条EX5, "进度条EX5", kDownloadPage, 104, 200, 664, 32),
+    label(标签EX41, "标签EX41", kDownloadPage, 201, 248, 477, 16, "网络正在连接中......", kBlack, kDownloadFont),
+
+    // Page 6, BackupRestoreCheckPage.
+    picture(图片框EX9, "图片框EX9", kBackupRestoreCheckPage, 15, 6, 860, 440, "backup_check_background.png"),
+    check_row_caption(标签EX29, "标签EX29", kBackupRestoreCheckPage, 93, 175, 36, "检测基础运行环境"),
+    check_row_bar(进度条EX6, "进度条EX6", kBackupRestoreCheckPage, 319, 162),
+    check_row_icon(图片框EX10, "图片框EX10", kBackupRestoreCheckPage, 517, 155),
+    check_row_caption(标签EX28, "标签EX28", kBackupRestoreCheckPage, 93, 251, 32, "检测软件安装环境"),
+    check_row_bar(进度条EX7, "进度条EX7", kBackupRestoreCheckPage, 319, 232),
+    check_row_icon(图片框EX11, "图片框EX11", kBackupRestoreCheckPage, 517, 225),
+    info_value(标签EX30, "标签EX30", kBackupRestoreCheckPage, 158),
+    info_value(标签EX31, "标签EX31", kBackupRestoreCheckPage, 195),
+    info_value(标签EX32, "标签EX32", kBackupRestoreCheckPage, 232),
+    info_value(标签EX33, "标签EX33", kBackupRestoreCheckPage, 269),
+    info_value(标签EX34, "标签EX34", kBackupRestoreCheckPage, 306),
+    image_button(图片按钮EX8, "图片按钮EX8", kBackupRestoreCheckPage, 331, 376, 224, 50, "next_step.png",
+                 "next_step_pressed.png"),
+
+    // Page 7, BackupRestorePage.
+    picture(图片框EX12, "图片框EX12", kBackupRestorePage, 42, 42, 400, 190, "card_data_backup.png"),
+    image_button(图片按钮EX9, "图片按钮EX9", kBackupRestorePage, 249, 181, 140, 36, "backup_now.png",
+                 "backup_now_pressed.png"),
+    picture(图片框EX13, "图片框EX13", kBackupRestorePage, 441, 42, 400, 190, "card_system_backup.png"),
+    image_button(图片按钮EX11, "图片按钮EX11", kBackupRestorePage, 646, 181, 140, 36, "backup_now.png",
+                 "backup_now_pressed.png"),
+    picture(图片框EX14, "图片框EX14", kBackupRestorePage, 42, 231, 400, 190, "card_data_restore.png"),
+    image_button(图片按钮EX10, "图片按钮EX10", kBackupRestorePage, 249, 371, 140, 36, "restore_now.png",
+                 "restore_now_pressed.png"),
+    picture(图片框EX15, "图片框EX15", kBackupRestorePage, 441, 231, 400, 190, "card_system_restore.png"),
+    image_button(图片按钮EX12, "图片按钮EX12", kBackupRestorePage, 646, 371, 140, 36, "restore_now.png",
+                 "restore_now_pressed.png"),
+
+    // tray_menu.
     {.control = tray_menu, .name = "Korvane一键装机", .kind = ControlKind::MenuItem, .caption = "Korvane一键装机"},
     {.control = show_main_window_item, .name = "显示主界面", .kind = ControlKind::MenuItem, .caption = "显示主界面",
      .value = static_cast<std::int32_t>(tray_menu.id)},
@@ -65,6 +224,8 @@ const ui::WindowTemplate kTemplate{
     .controls = kControls,
 };
 
+// Events whose routines are not part of the program yet stay unbound until
+// they are; events the program leaves empty are bound to no_action.
 const app::EventBinding kBindings[] = {
     {window, Event::created, handler<&app::init_main_window>()},
     {window, Event::may_close, handler<&app::confirm_close>()},
@@ -77,6 +238,10 @@ const app::EventBinding kBindings[] = {
     {图片按钮EX13, Event::clicked, handler<&app::open_guide_page>()},
     {标签EX37, Event::label_released, handler<&app::open_share_page>()},
     {标签EX38, Event::label_released, handler<&app::open_guide_page>()},
+    {标签EX8, Event::label_released, handler<&app::open_working_root>()},
+    {标签EX19, Event::label_released, handler<&app::open_working_root>()},
+    {图片按钮EX8, Event::clicked, handler<&app::show_tools_page>()},
+    {按钮EX2, Event::clicked, app::no_action},
     {show_main_window_item, Event::menu_chosen, handler<&app::show_main_window>()},
     {official_site_item, Event::menu_chosen, handler<&app::open_official_site>()},
 };

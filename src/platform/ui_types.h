@@ -67,6 +67,7 @@ enum class ControlKind {
   WindowEx, SelectthefolderEx, LabelEx, PictureEx, ImagebuttonEx, ButtonEx, ChoiceboxEx,
   ProgressbarEx, SuperlistboxEx, Timer, BalloonTip,
   Label, Button, CheckBox, ProgressBar, EditBox, MenuItem,
+  PictureBox, TransLabel, FileDialog,
 };
 
 struct FontSpec {
@@ -90,6 +91,8 @@ struct ControlTemplate {
   bool disabled = false;
   std::int32_t interval = 0;  // timers
   std::int32_t value = 0;     // initial position / page / state
+  bool tab_stop = false;          // dialog controls reached by Tab
+  const char* filter = nullptr;   // file dialogs: "label|pattern" pairs
 };
 
 struct WindowTemplate {
@@ -100,6 +103,7 @@ struct WindowTemplate {
   bool modal = false;
   const char* icon = nullptr;
   std::span<const ControlTemplate> controls;
+  bool esc_closes = false;  // Esc sends the window a close request
 };
 
 enum class MessageBoxStyle { ok = 0, ok_cancel = 1 };

@@ -1,0 +1,44 @@
+#include "forms/data_restore_window.h"
+
+#include "forms/dialog_controls.h"
+
+namespace korvane::forms::data_restore_window {
+namespace {
+
+namespace dc = dialog_controls;
+
+const ui::ControlTemplate kControls[] = {
+    dc::label(标签1, "标签1", {22, 8, 296, 24}, "*智能备份，一键备份QQ聊天记录、收藏夹等"),
+    dc::label(标签2, "标签2", {22, 32, 256, 24}, "*超好体验、超高享受！"),
+    dc::picture_box(图片框1, "图片框1", {30, 80, 24, 24}, "row_documents.png"),
+    dc::check_box(选择框1, "选择框1", {70, 86, 112, 24}, "恢复 我的文档"),
+    dc::picture_box(图片框3, "图片框3", {30, 120, 24, 24}, "row_favorites.png"),
+    dc::check_box(选择框2, "选择框2", {70, 126, 112, 24}, "恢复 我的收藏夹"),
+    dc::picture_box(图片框2, "图片框2", {30, 160, 24, 24}, "row_desktop.png"),
+    dc::check_box(选择框3, "选择框3", {70, 165, 112, 24}, "恢复 桌面文件"),
+    dc::progress_bar(进度条1, "进度条1", {16, 205, 296, 16}),
+    dc::trans_label(透明标签1, "透明标签1", {149, 205, 83, 16}, "0%"),
+    dc::trans_label(透明标签2, "透明标签2", {20, 234, 248, 16}, "准备恢复"),
+    dc::button(按钮1, "按钮1", {90, 254, 128, 32}, "开始恢复"),
+};
+
+const ui::WindowTemplate kTemplate{
+    .id = kWindow,
+    .title = "恢复资料",
+    .width = 335,
+    .height = 340,
+    .modal = true,
+    .controls = kControls,
+    .esc_closes = true,
+};
+
+const app::EventBinding kBindings[] = {
+    {window, ui::Event::created, app::no_action},
+};
+
+}  // namespace
+
+const ui::WindowTemplate& window_template() { return kTemplate; }
+std::span<const app::EventBinding> bindings() { return kBindings; }
+
+}  // namespace korvane::forms::data_restore_window
