@@ -1,0 +1,62 @@
+# Shared set-up for everything that runs the Windows build under wine64:
+# a throw-away prefix with C:, D: and E: mapped to temporary folders (Z:,
+# the host's root, removed), CJK fonts mapped, and a private Xvfb display.
+# Source it, call wine_start, and everything is torn down on exit.
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+wine_start() {
+  WINE_WORK=$(mktemp -d /tmp/korvane-wine.XXXXXX)
+  export WINEPREFIX=$WINE_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  trap wine_stop EXIT
+
+  # A display of our own (the first free number from 90), unless the caller
+  # wants the current one.
+  if [[ -z ${WINE_USE_CURRENT_DISPLAY:-} ]]; then
+  local n=90
+  while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  fi
+
+  "$WINE" wineboot -i >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine' /v Version /d "${KORVANE_WINE_VERSION:-win10}" /f >/dev/null 2>&1
+  local fonts_script
+  fonts_script="$(dirname "${BASH_SOURCE[0]}")/setup-fonts"
+  [[ -x $fonts_script ]] && "$fonts_script"
+  "$WINESERVER" -w
+
+  mkdir -p "$WINE_WORK/d" "$WINE_WORK/e"
+  rm -f "$WINEPREFIX/dosdevices/z:"
+  ln -sfn "$WINE_WORK/d" "$WINEPREFIX/dosdevices/d:"
+  ln -sfn "$WINE_WORK/e" "$WINEPREFIX/dosdevices/e:"
+  WINE_C="$WINEPREFIX/drive_c"
+}
+
+# The drive list is cached by the running wineserver: call after changing links.
+wine_restart_server() { "$WINESERVER" -k 2>/dev/null || true; "$WINESERVER" -w 2>/dev/null || true; }
+
+wine_stop() {
+  "$WINESERVER" -k 2>/dev/null || true
+  [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [[ -n ${WINE_WORK:-} && -z ${KORVANE_KEEP_WINE:-} ]] && rm -rf "$WINE_WORK"
+  return 0
+}
+
+# Runs a Windows program with the current folder on D:.
+wine_run() { (cd "$WINE_WORK/d" && "$WINE" "$@"); }
+
+screenshot() { import -display "$DISPLAY" -window root "$1"; }
+
+# Waits up to $2 seconds (default 20) for a window whose title is $1; prints its id.
+wait_window() {
+  local deadline=$((SECONDS + ${2:-20})) id
+  while ((SECONDS < deadline)); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.3
+  done
+  return 1
+}
