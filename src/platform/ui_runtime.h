@@ -4,6 +4,7 @@
 // boxes, tray, timers, threads and the waits that keep windows alive.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,23 @@ namespace korvane::ui {
 using EventSink = std::function<std::int32_t(Control control, Event event, EventArgs args)>;
 
 using ImageListHandle = std::uint32_t;
+
+// What the cells of one list column show.
+enum class ListCellKind { icon, text, button };
+
+// How a column of the kit's list (SuperlistboxEx) draws its cells. Fonts and
+// the button skin are borrowed from other controls of the same window.
+struct ListColumn {
+  int width = 0;
+  std::string title;
+  ListCellKind kind = ListCellKind::text;
+  int icon_width = 0, icon_height = 0;        // icon cells
+  std::optional<Control> text_font_of;        // the control whose font draws the text
+  std::uint32_t text_colour = 0;              // 0x00BBGGRR
+  std::optional<Control> additional_font_of;  // the same for the additional text under it
+  std::uint32_t additional_colour = 0;
+  std::optional<Control> button_skin_of;      // button cells wear this control's skin
+};
 
 class UiRuntime {
  public:
@@ -58,6 +76,23 @@ class UiRuntime {
   // Waits `amount` units (0 ms, 1 s, 2 min, 3 h; any other unit counts as
   // that many ms per amount) while dispatching window messages. Waits nest.
   virtual bool pumping_wait(std::int32_t amount, std::int32_t unit) = 0;
+
+  // The kit's list. Rows and columns count from 1; a cell of a button column
+  // raises the list's `item_clicked` with its row and column. Each operation
+  // on a list of a closed window does nothing.
+  virtual int list_column_count(Control /*list*/) { return 0; }
+  virtual void list_insert_column(Control /*list*/, int /*position*/, const ListColumn& /*column*/) {}
+  virtual void list_set_column(Control /*list*/, int /*position*/, const ListColumn& /*column*/) {}
+  virtual void list_delete_all_rows(Control /*list*/) {}
+  // Adds an empty row at the end; its number, or 0 when it could not be added.
+  virtual int list_add_row(Control /*list*/) { return 0; }
+  virtual int list_row_count(Control /*list*/) { return 0; }
+  virtual void list_set_icon(Control /*list*/, int /*row*/, int /*column*/, ImageListHandle /*images*/,
+                             int /*image*/) {}
+  virtual void list_set_text(Control /*list*/, int /*row*/, int /*column*/, std::string_view /*text*/) {}
+  virtual void list_set_additional_text(Control /*list*/, int /*row*/, int /*column*/, std::string_view /*text*/) {}
+  // Redraws the list and repaints it at once.
+  virtual void list_redraw(Control /*list*/) {}
 };
 
 // Milliseconds per unit of pumping_wait.
