@@ -60,6 +60,8 @@ std::optional<std::string> decode_private_url(std::string_view text) {
   if (!decoded || decoded->size() < 4 || !decoded->starts_with("AA") || !decoded->ends_with("ZZ"))
     return std::nullopt;
   std::string inner = decoded->substr(2, decoded->size() - 4);
+  for (unsigned char c : inner)
+    if (c < 0x20 || c == 0x7F) return std::nullopt;
   if (to_utf16(inner)) return inner;
   std::string escaped;
   static constexpr char hex[] = "0123456789ABCDEF";
