@@ -50,21 +50,26 @@ TEST(Win32WorkingRoot, FreeSpaceRuleCreatesTheFolders) {
   CreateDirectoryW(L"E:\\tesmo", nullptr);
 }
 
+Win32UiRuntime* nested_runtime = nullptr;
+DWORD inner_done_at = 0;
+
+// A timer handled inside the outer wait starts a second, longer wait.
+void CALLBACK start_inner_wait(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  KillTimer(hwnd, id);
+  nested_runtime->pumping_wait(300, 0);
+  inner_done_at = GetTickCount();
+}
+
 TEST(Win32PumpingWait, WaitsWhileDispatchingAndNests) {
   Win32UiRuntime ui;
+  nested_runtime = &ui;
   HWND relay = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  static int inner_done_at = 0;
-  static Win32UiRuntime* runtime = &ui;
-  SetTimer(relay, 1, 50, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(hwnd, id);
-    runtime->pumping_wait(300, 0);
-    inner_done_at = static_cast<int>(GetTickCount());
-  });
+  SetTimer(relay, 1, 50, start_inner_wait);
   const DWORD start = GetTickCount();
   EXPECT_TRUE(ui.pumping_wait(100, 0));
   const DWORD elapsed = GetTickCount() - start;
   EXPECT_GE(elapsed, 330u) << "the inner wait started at 50 ms delays the outer one";
-  EXPECT_NE(inner_done_at, 0);
+  EXPECT_NE(inner_done_at, 0u);
 
   const DWORD zero_start = GetTickCount();
   ui.pumping_wait(0, 0);
