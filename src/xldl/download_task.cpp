@@ -66,6 +66,7 @@ struct DownloadTask::Fetch {
   bool progressed = false;
   bool counted_active = false;
   Verdict verdict = Verdict::ok;
+  bool discard = false;  // with remote_changed: the bytes on disk are certainly stale
   ErrorCode code = ErrorCode::none;
   std::string detail;
 
@@ -306,10 +307,18 @@ ErrorCode DownloadTask::execute() {
         return session_error_;
       }
       case SessionEnd::remote_changed: {
+        if (!discard_) {
+          // Perhaps only a flaky answer: the next probe compares versions.
+          save_state();
+          std::lock_guard lock(mutex_);
+          if (plan_ready_ && ranged_) saved_ = ResumeState{url_, version_, plan_.done()};
+          plan_ready_ = false;
+          break;
+        }
         // Never join two versions: everything on disk goes.
         {
           std::lock_guard lock(mutex_);
-          discarded_ += plan_ready_ ? plan_.done().total() : 0;
+          discarded_ += plan_ready_ ? plan_.done().total() : saved_ ? saved_->done.total() : 0;
           saved_.reset();
           plan_ready_ = false;
         }
@@ -334,6 +343,7 @@ DownloadTask::SessionEnd DownloadTask::run_session() {
     plan_ready_ = false;
     ranged_ = false;
     remote_changed_ = false;
+    discard_ = false;
     session_error_ = ErrorCode::none;
     session_detail_.clear();
     if (!stop_requested_) session_ending_ = false;
@@ -344,7 +354,8 @@ DownloadTask::SessionEnd DownloadTask::run_session() {
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, std::chrono::milliseconds(250), [&] {
+      const auto tick = std::min<Clock::duration>(std::chrono::milliseconds(250), options_.state_save_interval);
+      wake_.wait_for(lock, tick, [&] {
         const bool all_exited = std::all_of(workers_.begin(), workers_.end(), [](auto& w) { return w->exited.load(); });
         return all_exited || (plan_ready_ && ranged_ && !spawned_rest);
       });
@@ -402,7 +413,12 @@ void DownloadTask::worker_main(Worker& worker, bool probe) {
       if (plan_ready_ && plan_.complete()) break;
       if (probe) {
         f.probe = true;
-        if (saved_) f.start = saved_->done.gaps(saved_->remote.length).front().begin;
+        if (saved_) {
+          // Resuming: ask for the first hole only, so no byte comes twice.
+          const ByteRange hole = saved_->done.gaps(saved_->remote.length).front();
+          f.start = hole.begin;
+          f.request_end = hole.end;
+        }
       } else {
         if (!plan_ready_) break;
         f.claim = plan_.claim_next(options_.min_split);
@@ -425,7 +441,7 @@ void DownloadTask::worker_main(Worker& worker, bool probe) {
       break;
     }
     if (f.verdict == Fetch::Verdict::remote_changed) {
-      mark_remote_changed();
+      mark_remote_changed(f.discard);
       break;
     }
     if (session_ending_) break;
@@ -465,7 +481,10 @@ bool DownloadTask::fetch(Worker& worker, Fetch& f) {
   {
     std::lock_guard lock(mutex_);
     if (f.probe) {
-      if (saved_) request.if_range = if_range_validator(saved_->remote);
+      if (saved_) {
+        request.range_last = f.request_end - 1;
+        request.if_range = if_range_validator(saved_->remote);
+      }
     } else {
       request.range_last = f.request_end - 1;
       request.if_range = if_range_validator(version_);
@@ -562,20 +581,31 @@ bool DownloadTask::accept_head(Fetch& f, const ResponseHead& head) {
       }
       if (saved_ && !may_resume(*saved_, url_, now)) {
         f.set(V::remote_changed, ErrorCode::none, "the remote file changed");
+        f.discard = true;
         return false;
       }
       if (!begin_plan(*range->total, saved_ ? saved_->done : ByteRanges{}, true)) return false;
     } else if (status >= 200 && status < 300) {
-      // The whole body from the first byte: the server ignores ranges, or
-      // the version we resume from is gone.
+      // The whole body from the first byte: the version we resume from is
+      // gone, or the server ignores ranges and nothing can be resumed.
       if (saved_) {
-        f.set(V::remote_changed, ErrorCode::none, "the remote file changed");
-        return false;
+        if (!may_resume(*saved_, url_, now)) {
+          f.set(V::remote_changed, ErrorCode::none, "the remote file changed");
+          f.discard = true;
+          return false;
+        }
+        discarded_ += saved_->done.total();
+        saved_.reset();
+        std::error_code ec;
+        std::filesystem::remove(state_path(final_path_), ec);
       }
+      f.start = 0;  // the body starts at the first byte whatever was asked
+      f.request_end = open_end;
       if (!begin_plan(head.content_length.value_or(-1), {}, false)) return false;
     } else if (status == 416) {
       if (f.start > 0) {
         f.set(V::remote_changed, ErrorCode::none, "the remote file shrank");
+        f.discard = true;
       } else if (range && range->total == 0) {
         version_ = now;
         ranged_ = false;
@@ -600,6 +630,7 @@ bool DownloadTask::accept_head(Fetch& f, const ResponseHead& head) {
         (!head.last_modified.empty() && !version_.last_modified.empty() &&
          head.last_modified != version_.last_modified)) {
       f.set(V::remote_changed, ErrorCode::none, "the remote file changed");
+      f.discard = true;
       return false;
     }
     if (range->first != f.start || range->last != f.request_end - 1) {
@@ -647,9 +678,10 @@ void DownloadTask::fail_session(ErrorCode code, const std::string& detail) {
   end_session();
 }
 
-void DownloadTask::mark_remote_changed() {
+void DownloadTask::mark_remote_changed(bool discard) {
   std::lock_guard lock(mutex_);
   remote_changed_ = true;
+  discard_ = discard_ || discard;
   end_session();
 }
 

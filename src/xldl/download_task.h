@@ -94,7 +94,7 @@ class DownloadTask {
   bool accept_head(Fetch& fetch, const struct ResponseHead& head);
   bool flush_buffer(Worker& worker, Fetch& fetch);
   void fail_session(ErrorCode code, const std::string& detail);
-  void mark_remote_changed();
+  void mark_remote_changed(bool discard);
   void end_session();
   void save_state();
   ErrorCode finish();
@@ -131,6 +131,7 @@ class DownloadTask {
   RemoteVersion version_;
   std::optional<ResumeState> saved_;
   bool remote_changed_ = false;
+  bool discard_ = false;
   ErrorCode session_error_ = ErrorCode::none;
   std::string session_detail_;
   ErrorCode last_failure_ = ErrorCode::no_usable_source;

@@ -21,7 +21,8 @@ Control requests (JSON bodies and answers):
         stall   stop sending there for "seconds" (default 3600)
         status  answer with "status" (404, 500, ...) instead of the file
         full    answer a range request with 200 and the whole file
-      "times" is how many requests the fault hits (-1: every one)
+      "times" is how many requests the fault hits (-1: every one), after
+      letting "skip" requests pass
   GET /_stats/NAME    {"bytes_sent": N, "requests": N}
 Data: GET /files/NAME, GET /redirect/NAME (302 to /files/NAME),
       GET /redirect-to?location=URL (302 to URL).
@@ -73,6 +74,9 @@ class State:
         with self.lock:
             for fault in self.files.get(name, {}).get("faults", []):
                 if fault["kind"] in kinds and fault.get("times", 1) != 0 and at in (None, fault.get("at")):
+                    if fault.get("skip", 0) > 0:
+                        fault["skip"] -= 1
+                        continue
                     if fault.get("times", 1) > 0:
                         fault["times"] = fault.get("times", 1) - 1
                     return dict(fault)

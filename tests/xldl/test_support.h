@@ -1,0 +1,49 @@
+// Shared by the engine's tests: a scratch folder, fast options and a wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "download_task.h"
+
+namespace xldl::test {
+
+inline std::filesystem::path scratch_folder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  auto dir = std::filesystem::temp_directory_path() / "xldl-tests" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Options that let a fault play out in a fraction of a second.
+inline EngineOptions fast_options() {
+  EngineOptions o;
+  o.connections = 4;
+  o.stall_timeout = std::chrono::milliseconds(400);
+  o.retry_delay_first = std::chrono::milliseconds(20);
+  o.retry_delay_max = std::chrono::milliseconds(100);
+  o.state_save_interval = std::chrono::milliseconds(100);
+  o.write_buffer = 64 * 1024;
+  o.min_split = 256 * 1024;
+  return o;
+}
+
+// Waits until `done` holds, for at most 60 s.
+template <typename Done>
+bool eventually(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+}  // namespace xldl::test
