@@ -564,6 +564,7 @@ bool DownloadTask::accept_head(Fetch& f, const ResponseHead& head) {
     ranged_ = ranged;
     plan_.reset(total, std::move(done));
     plan_ready_ = true;
+    wake_.notify_all();  // the runner starts the other connections now
     f.claim = ranged ? plan_.claim_at(f.start) : plan_.claim_next(0);
     if (!f.claim) {
       f.set(V::transient, ErrorCode::no_usable_source, "nothing to claim");

@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
     return 100 + static_cast<int>(s.error);
   }
   bool stopping = false;
-  for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int tick = 0;; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (interrupted && !stopping) stopping = task->stop(false);
     const auto s = task->snapshot();
-    if (!quiet)
+    if (!quiet && tick % 20 == 0)
       std::fprintf(stderr, "\r%lld / %lld bytes, %lld KiB/s, %d connections   ", static_cast<long long>(s.downloaded),
                    static_cast<long long>(s.total), static_cast<long long>(s.speed / 1024), s.active_connections);
     if (s.status == xldl::TaskStatus::complete) {
