@@ -7,6 +7,11 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/win32/kit/balloon_tip.h"
+#include "platform/win32/kit/file_dialog.h"
+#include "platform/win32/kit/list_box.h"
+#include "platform/win32/kit/native_controls.h"
+#include "platform/win32/kit/paint.h"
 #include "platform/win32/utf.h"
 
 namespace korvane::win32 {
@@ -16,20 +21,21 @@ constexpr wchar_t kWindowClass[] = L"KorvaneWindow";
 constexpr wchar_t kRelayClass[] = L"KorvaneRelay";
 constexpr UINT kFlushWrites = WM_APP + 1;
 constexpr UINT kTrayCallback = WM_APP + 2;
+constexpr UINT kRunAction = WM_APP + 3;  // relay: wparam points at a std::function<void()>
+constexpr UINT_PTR kAnimationTimer = 1;   // control timers use their control ids (0x16...)
+constexpr UINT kAnimationMs = 50;         // the running check icon turns once in 0.9 s
 constexpr UINT kTrayIconId = 1;
 constexpr std::size_t kTrayTipBytes = 62;  // measured in the ANSI (GBK) code page
-constexpr int kCaptionButtonSize = 30;
-
-bool is_button(ui::ControlKind kind) {
-  return kind == ui::ControlKind::ImagebuttonEx || kind == ui::ControlKind::ButtonEx || kind == ui::ControlKind::Button;
-}
 
 bool is_label(ui::ControlKind kind) { return kind == ui::ControlKind::LabelEx || kind == ui::ControlKind::Label; }
 
 bool drawn(ui::ControlKind kind) {
   return kind != ui::ControlKind::Timer && kind != ui::ControlKind::MenuItem && kind != ui::ControlKind::BalloonTip &&
-         kind != ui::ControlKind::WindowEx;
+         kind != ui::ControlKind::WindowEx && kind != ui::ControlKind::FileDialog &&
+         kind != ui::ControlKind::SelectthefolderEx;
 }
+
+ui::FontSpec font_of(const ui::ControlTemplate* c) { return c ? c->font : ui::FontSpec{}; }
 
 // An icon of about `size` pixels from the bytes of an .ico file, preferring
 // the deepest colour.
@@ -77,15 +83,31 @@ std::wstring tray_tip(std::string_view tip) {
 
 }  // namespace
 
+struct Win32UiRuntime::ListState {
+  kit::ListBox box;
+  kit::ListBox::Cell hot, pressed;
+};
+
 struct Win32UiRuntime::LoadedWindow {
-  Win32UiRuntime* runtime;
-  const ui::WindowTemplate* tpl;
+  Win32UiRuntime* runtime = nullptr;
+  const ui::WindowTemplate* tpl = nullptr;
   ui::EventSink sink;
   HWND hwnd = nullptr;
   bool tray_added = false;
   HICON tray_icon = nullptr;
-  const ui::ControlTemplate* pressed = nullptr;
+  HICON icons[2] = {nullptr, nullptr};
+  const ui::ControlTemplate* holder = nullptr;   // the page holder, if any
+  const ui::ControlTemplate* face = nullptr;     // the skinned window's WindowEx
+  const ui::ControlTemplate* hot = nullptr;      // under the mouse
+  const ui::ControlTemplate* pressed = nullptr;  // pressed, waiting for the release
+  int hot_caption_button = 0;
   int pressed_caption_button = 0;
+  bool tracking_leave = false;
+  int frame = 0;  // animation frame of animated pictures
+  std::map<std::uint32_t, ListState> lists;
+  std::map<HWND, const ui::ControlTemplate*> native;
+  std::map<std::uint32_t, HWND> native_by_id;
+  kit::BalloonTip balloon;
 
   ui::Control self() const { return ui::window_of(tpl->id); }
   const ui::ControlTemplate* control(ui::Control c) const {
@@ -93,13 +115,11 @@ struct Win32UiRuntime::LoadedWindow {
       if (t.control == c) return &t;
     return nullptr;
   }
-  RECT caption_button_rect(int button) const {
-    const int right = tpl->width - (button == 1 ? kCaptionButtonSize + 4 : 0) - 4;
-    return RECT{right - kCaptionButtonSize, 4, right, 4 + kCaptionButtonSize};
-  }
 };
 
-Win32UiRuntime::Win32UiRuntime() : window_thread_(GetCurrentThreadId()) {
+Win32UiRuntime::Win32UiRuntime()
+    : skin_([this](std::string_view name) { return resources_.resource(name); }),
+      window_thread_(GetCurrentThreadId()) {
   WNDCLASSEXW window_class{sizeof window_class};
   window_class.style = CS_DBLCLKS;
   window_class.lpfnWndProc = window_proc;
@@ -141,43 +161,70 @@ HWND Win32UiRuntime::window_handle(ui::WindowId window) const {
 
 bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink sink) {
   if (find(tpl.id)) return false;
-  auto owned = std::make_unique<LoadedWindow>(LoadedWindow{this, &tpl, std::move(sink)});
+  auto owned = std::make_unique<LoadedWindow>();
   LoadedWindow& window = *owned;
+  window.runtime = this;
+  window.tpl = &tpl;
+  window.sink = std::move(sink);
   {
     std::lock_guard lock(mutex_);
+    forget_properties_locked(tpl.id);
     for (const ui::ControlTemplate& c : tpl.controls) {
       properties_[{c.control, ui::Property::caption}] = std::string(c.caption ? c.caption : "");
       properties_[{c.control, ui::Property::visible}] = std::int64_t{c.visible};
       properties_[{c.control, ui::Property::disabled}] = std::int64_t{c.disabled};
       properties_[{c.control, ui::Property::text_colour}] = std::int64_t{c.text_colour};
+      if (c.picture) properties_[{c.control, ui::Property::picture}] = std::string(c.picture);
       if (c.kind == ui::ControlKind::SelectthefolderEx) properties_[{c.control, ui::Property::current_page}] = std::int64_t{c.value};
       if (c.kind == ui::ControlKind::Timer) properties_[{c.control, ui::Property::interval}] = std::int64_t{c.interval};
+      if (c.kind == ui::ControlKind::ProgressbarEx || c.kind == ui::ControlKind::ProgressBar)
+        properties_[{c.control, ui::Property::progress_position}] = std::int64_t{c.value};
+      if (c.kind == ui::ControlKind::ChoiceboxEx || c.kind == ui::ControlKind::CheckBox)
+        properties_[{c.control, ui::Property::ticked}] = std::int64_t{c.value};
     }
     properties_[{window.self(), ui::Property::caption}] = std::string(tpl.title);
     properties_[{window.self(), ui::Property::visible}] = std::int64_t{1};
   }
+  for (const ui::ControlTemplate& c : tpl.controls) {
+    if (c.kind == ui::ControlKind::SelectthefolderEx) window.holder = &c;
+    if (c.kind == ui::ControlKind::WindowEx) window.face = &c;
+    if (c.kind == ui::ControlKind::SuperlistboxEx) window.lists[c.control.id];
+  }
   windows_[tpl.id] = std::move(owned);
 
-  DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT frame{0, 0, tpl.width, tpl.height};
-  if (!tpl.skinned) {
-    style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
-  }
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  // A skinned window draws its whole face; a dialog has a fixed frame. The
+  // template's size is the window's outer size either way.
+  const DWORD style = tpl.skinned ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN
+                                  : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  const DWORD ex_style = WS_EX_APPWINDOW | (tpl.skinned ? 0 : WS_EX_DLGMODALFRAME);
+  const int width = tpl.width, height = tpl.height;
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int x = work.left + std::max(0, (int(work.right - work.left) - width) / 2);
   const int y = work.top + std::max(0, (int(work.bottom - work.top) - height) / 2);
-  window.hwnd = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, to_wide(tpl.title).c_str(), style, x, y, width, height,
+  window.hwnd = CreateWindowExW(ex_style, kWindowClass, to_wide(tpl.title).c_str(), style, x, y, width, height,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), &window);
   if (!window.hwnd) {
     windows_.erase(tpl.id);
     return false;
   }
+  if (tpl.icon) {
+    const std::string_view ico = resources_.resource(tpl.icon);
+    window.icons[0] = icon_from_ico_bytes(ico, GetSystemMetrics(SM_CXICON));
+    window.icons[1] = icon_from_ico_bytes(ico, GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(window.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window.icons[0]));
+    SendMessageW(window.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window.icons[1]));
+  }
+  HWND first_tab_stop = nullptr;
   for (const ui::ControlTemplate& c : tpl.controls) {
     if (c.kind == ui::ControlKind::Timer && c.interval > 0) SetTimer(window.hwnd, c.control.id, c.interval, nullptr);
+    if (HWND child = kit::create_native_control(window.hwnd, c, skin_.font(c.font))) {
+      window.native[child] = &c;
+      window.native_by_id[c.control.id] = child;
+      if (!first_tab_stop && c.tab_stop && c.visible) first_tab_stop = child;
+    }
   }
+  SetTimer(window.hwnd, kAnimationTimer, kAnimationMs, nullptr);
 
   // Windows already open stay disabled while a modal window is up.
   std::vector<HWND> disabled;
@@ -194,6 +241,7 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
   raise(window, window.self(), ui::Event::created);
   if (!IsWindow(hwnd)) return true;  // the created handler closed it
   if (number_locked(window.self(), ui::Property::visible)) ShowWindow(hwnd, SW_SHOW);
+  if (first_tab_stop) SetFocus(first_tab_stop);
   UpdateWindow(hwnd);
 
   if (tpl.modal) {
@@ -204,6 +252,7 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;
       }
+      if (translate_dialog_keys(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
@@ -216,9 +265,20 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
 void Win32UiRuntime::run_message_loop() {
   MSG msg;
   while (!windows_.empty() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (translate_dialog_keys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+}
+
+bool Win32UiRuntime::translate_dialog_keys(MSG& msg) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !msg.hwnd) return false;
+  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  for (auto& [id, window] : windows_) {
+    // Tab between the dialog's controls, Esc as a cancel command.
+    if (window->hwnd == root && !window->tpl->skinned) return IsDialogMessageW(root, &msg) != FALSE;
+  }
+  return false;
 }
 
 void Win32UiRuntime::write_property(ui::Control control, ui::Property property, ui::PropertyValue value) {
@@ -259,6 +319,7 @@ void Win32UiRuntime::apply_write(const PendingWrite& write) {
         break;
       case ui::Property::caption:
         if (std::holds_alternative<std::string>(write.value)) SetWindowTextW(hwnd, to_wide(std::get<std::string>(write.value)).c_str());
+        if (window->tpl->skinned) invalidate(*window, nullptr);
         break;
       case ui::Property::window_position:
         place_window(*window, number());
@@ -269,14 +330,27 @@ void Win32UiRuntime::apply_write(const PendingWrite& write) {
     return;
   }
   const ui::ControlTemplate* tpl = window->control(write.control);
-  if (tpl && tpl->kind == ui::ControlKind::Timer && write.property == ui::Property::interval) {
+  if (!tpl) return;
+  if (tpl->kind == ui::ControlKind::Timer && write.property == ui::Property::interval) {
     // Writing an interval restarts the timer with it; 0 stops it.
     const std::int64_t interval = number();
     if (interval > 0) SetTimer(hwnd, write.control.id, static_cast<UINT>(std::min<std::int64_t>(interval, 0x7FFFFFFF)), nullptr);
     else KillTimer(hwnd, write.control.id);
     return;
   }
-  InvalidateRect(hwnd, nullptr, FALSE);
+  if (const auto child = window->native_by_id.find(write.control.id); child != window->native_by_id.end()) {
+    kit::apply_native_property(child->second, tpl->kind, write.property, write.value);
+    return;
+  }
+  if (tpl->kind == ui::ControlKind::BalloonTip) {
+    if (number_locked(write.control, ui::Property::visible)) show_balloon(*window, *tpl);
+    else window->balloon.hide();
+    return;
+  }
+  // A page change or a control's coming and going can change what lies under it.
+  const bool whole = tpl->kind == ui::ControlKind::SelectthefolderEx || write.property == ui::Property::visible;
+  if (whole && window->hot && !shown(*window, *window->hot)) window->hot = nullptr;
+  invalidate(*window, whole ? nullptr : tpl);
 }
 
 void Win32UiRuntime::place_window(LoadedWindow& window, std::int64_t position) {
@@ -392,6 +466,7 @@ void Win32UiRuntime::process_events() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
+    if (translate_dialog_keys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -417,17 +492,51 @@ std::int32_t Win32UiRuntime::raise(LoadedWindow& window, ui::Control control, ui
   return sink ? sink(control, event, args) : 0;
 }
 
+void Win32UiRuntime::forget_properties_locked(ui::WindowId window) {
+  std::erase_if(properties_, [window](const auto& entry) { return entry.first.first.window == window; });
+}
+
+std::string Win32UiRuntime::text_locked(ui::Control control, ui::Property property) const {
+  std::lock_guard lock(mutex_);
+  const auto it = properties_.find({control, property});
+  if (it == properties_.end() || !std::holds_alternative<std::string>(it->second)) return {};
+  return std::get<std::string>(it->second);
+}
+
+// --- the component kit's windowless controls ---
+
+bool Win32UiRuntime::shown(const LoadedWindow& window, const ui::ControlTemplate& c) const {
+  if (!number_locked(c.control, ui::Property::visible)) return false;
+  return c.page == 0 || !window.holder || number_locked(window.holder->control, ui::Property::current_page) == c.page;
+}
+
+RECT Win32UiRuntime::rect_of(const LoadedWindow& window, const ui::ControlTemplate& c) const {
+  const bool paged = c.page != 0 && window.holder;
+  const int x = c.left + (paged ? window.holder->left : 0), y = c.top + (paged ? window.holder->top : 0);
+  return RECT{x, y, x + c.width, y + c.height};
+}
+
+RECT Win32UiRuntime::control_rect(ui::Control control) const {
+  const LoadedWindow* window = find(control.window);
+  const ui::ControlTemplate* c = window ? window->control(control) : nullptr;
+  return c ? rect_of(*window, *c) : RECT{};
+}
+
+void Win32UiRuntime::invalidate(LoadedWindow& window, const ui::ControlTemplate* c) {
+  if (!c) {
+    InvalidateRect(window.hwnd, nullptr, FALSE);
+    return;
+  }
+  const RECT r = rect_of(window, *c);
+  InvalidateRect(window.hwnd, &r, FALSE);
+}
+
 const ui::ControlTemplate* Win32UiRuntime::control_at(LoadedWindow& window, POINT point) {
-  const ui::ControlTemplate* holder = nullptr;
-  for (const auto& c : window.tpl->controls)
-    if (c.kind == ui::ControlKind::SelectthefolderEx) holder = &c;
-  const std::int64_t page = holder ? number_locked(holder->control, ui::Property::current_page) : 0;
   const ui::ControlTemplate* hit = nullptr;
   for (const auto& c : window.tpl->controls) {
-    if (!drawn(c.kind) || !number_locked(c.control, ui::Property::visible)) continue;
-    if (c.page != 0 && c.page != page) continue;
-    const int x0 = c.left + (c.page && holder ? holder->left : 0), y0 = c.top + (c.page && holder ? holder->top : 0);
-    if (point.x >= x0 && point.x < x0 + c.width && point.y >= y0 && point.y < y0 + c.height) hit = &c;  // last drawn wins
+    if (!kit::takes_clicks(c.kind) || !shown(window, c)) continue;
+    const RECT r = rect_of(window, c);
+    if (PtInRect(&r, point)) hit = &c;  // the last painted lies on top
   }
   return hit;
 }
@@ -435,60 +544,329 @@ const ui::ControlTemplate* Win32UiRuntime::control_at(LoadedWindow& window, POIN
 void Win32UiRuntime::paint(LoadedWindow& window, HDC dc) {
   RECT client{};
   GetClientRect(window.hwnd, &client);
-  HBRUSH background = CreateSolidBrush(RGB(24, 92, 170));
-  FillRect(dc, &client, background);
-  DeleteObject(background);
-  SetBkMode(dc, TRANSPARENT);
+  kit::Canvas canvas{dc, skin_};
+  const auto view_of = [&](const ui::ControlTemplate& c) {
+    kit::ControlView view;
+    view.tpl = &c;
+    view.box = rect_of(window, c);
+    view.caption = text_locked(c.control, ui::Property::caption);
+    view.picture = text_locked(c.control, ui::Property::picture);
+    view.colour = static_cast<COLORREF>(number_locked(c.control, ui::Property::text_colour));
+    view.disabled = number_locked(c.control, ui::Property::disabled) != 0;
+    view.selected = number_locked(c.control, ui::Property::selected) != 0;
+    view.ticked = number_locked(c.control, ui::Property::ticked) != 0;
+    view.position = number_locked(c.control, ui::Property::progress_position);
+    view.hot = window.hot == &c && !view.disabled && (!window.pressed || window.pressed == &c);
+    view.pressed = window.pressed == &c && view.hot;
+    view.frame = window.frame;
+    return view;
+  };
 
-  const ui::ControlTemplate* holder = nullptr;
-  for (const auto& c : window.tpl->controls)
-    if (c.kind == ui::ControlKind::SelectthefolderEx) holder = &c;
-  const std::int64_t page = holder ? number_locked(holder->control, ui::Property::current_page) : 0;
-
-  HFONT font = CreateFontW(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Microsoft YaHei");
-  HGDIOBJ old_font = SelectObject(dc, font);
+  if (window.tpl->skinned && window.face) {
+    const int hot_button = window.pressed_caption_button ? 0 : window.hot_caption_button;
+    const int pressed_button = window.pressed_caption_button == window.hot_caption_button ? window.pressed_caption_button : 0;
+    kit::paint_window_face(canvas, view_of(*window.face), text_locked(window.self(), ui::Property::caption),
+                           window.tpl->width, hot_button, pressed_button);
+  } else {
+    kit::paint_dialog_face(canvas, client);
+  }
   for (const auto& c : window.tpl->controls) {
-    if (!drawn(c.kind) || !number_locked(c.control, ui::Property::visible)) continue;
-    if (c.page != 0 && c.page != page) continue;
-    const int x0 = c.left + (c.page && holder ? holder->left : 0), y0 = c.top + (c.page && holder ? holder->top : 0);
-    RECT rect{x0, y0, x0 + c.width, y0 + c.height};
-    if (is_button(c.kind)) {
-      HBRUSH face = CreateSolidBrush(number_locked(c.control, ui::Property::selected) ? RGB(255, 255, 255) : RGB(60, 130, 210));
-      FillRect(dc, &rect, face);
-      DeleteObject(face);
+    if (!drawn(c.kind) || kit::is_native(c.kind) || !shown(window, c)) continue;
+    if (c.kind == ui::ControlKind::SuperlistboxEx) {
+      const ListState& list = window.lists[c.control.id];
+      const auto image = [this](ui::ImageListHandle images, int index) -> const kit::Picture* {
+        const auto it = image_lists_.find(images);
+        if (it == image_lists_.end() || index < 1 || index > static_cast<int>(it->second.images.size())) return nullptr;
+        return skin_.picture_of_bytes(it->second.images[index - 1]);
+      };
+      list.box.paint(canvas, rect_of(window, c), image, list.hot, list.pressed);
+      continue;
     }
-    std::string caption;
-    {
-      std::lock_guard lock(mutex_);
-      const auto it = properties_.find({c.control, ui::Property::caption});
-      if (it != properties_.end() && std::holds_alternative<std::string>(it->second)) caption = std::get<std::string>(it->second);
-    }
-    if (caption.empty() && c.kind == ui::ControlKind::ImagebuttonEx) caption = c.name;
-    if (!caption.empty() && (is_label(c.kind) || is_button(c.kind))) {
-      const std::int64_t colour = number_locked(c.control, ui::Property::text_colour);
-      SetTextColor(dc, static_cast<COLORREF>(colour));
-      const std::wstring text = to_wide(caption);
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
-                DT_SINGLELINE | DT_VCENTER | (is_button(c.kind) ? DT_CENTER : DT_LEFT) | DT_NOPREFIX);
-    }
+    kit::paint_control(canvas, view_of(c));
   }
-  if (window.tpl->skinned) {
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT title{16, 8, window.tpl->width - 100, 40};
-    const std::wstring text = to_wide(window.tpl->title);
-    DrawTextW(dc, text.c_str(), -1, &title, DT_SINGLELINE | DT_NOPREFIX);
-    for (int button : {1, 2}) {
-      RECT rect = window.caption_button_rect(button);
-      DrawTextW(dc, button == 1 ? L"—" : L"✕", -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    }
-  }
-  SelectObject(dc, old_font);
-  DeleteObject(font);
 }
+
+void Win32UiRuntime::on_mouse_move(LoadedWindow& window, POINT point) {
+  if (!window.tracking_leave) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window.hwnd, 0};
+    window.tracking_leave = TrackMouseEvent(&track) != FALSE;
+  }
+  int caption_button = 0;
+  if (window.tpl->skinned) {
+    for (int button : {1, 2}) {
+      const RECT r = kit::caption_button_rect(window.tpl->width, button);
+      if (PtInRect(&r, point)) caption_button = button;
+    }
+  }
+  if (caption_button != window.hot_caption_button) {
+    for (int button : {caption_button, window.hot_caption_button}) {
+      if (!button) continue;
+      const RECT r = kit::caption_button_rect(window.tpl->width, button);
+      InvalidateRect(window.hwnd, &r, FALSE);
+    }
+    window.hot_caption_button = caption_button;
+  }
+  const ui::ControlTemplate* hot = caption_button ? nullptr : control_at(window, point);
+  if (hot != window.hot) {
+    if (window.hot) {
+      if (window.hot->kind == ui::ControlKind::SuperlistboxEx) window.lists[window.hot->control.id].hot = {};
+      invalidate(window, window.hot);
+    }
+    if (hot) invalidate(window, hot);
+    window.hot = hot;
+  }
+  if (hot && hot->kind == ui::ControlKind::SuperlistboxEx) {
+    ListState& list = window.lists[hot->control.id];
+    const RECT r = rect_of(window, *hot);
+    const kit::ListBox::Cell cell = list.box.cell_at({point.x - r.left, point.y - r.top}, {hot->width, hot->height});
+    if (!(cell == list.hot)) {
+      list.hot = cell;
+      invalidate(window, hot);
+    }
+  }
+}
+
+void Win32UiRuntime::on_button_down(LoadedWindow& window, POINT point) {
+  window.pressed_caption_button = 0;
+  window.pressed = nullptr;
+  if (window.tpl->skinned) {
+    for (int button : {1, 2}) {
+      const RECT r = kit::caption_button_rect(window.tpl->width, button);
+      if (PtInRect(&r, point)) window.pressed_caption_button = button;
+    }
+  }
+  if (window.pressed_caption_button) {
+    const RECT r = kit::caption_button_rect(window.tpl->width, window.pressed_caption_button);
+    InvalidateRect(window.hwnd, &r, FALSE);
+    SetCapture(window.hwnd);
+    return;
+  }
+  const ui::ControlTemplate* hit = control_at(window, point);
+  if (hit && !number_locked(hit->control, ui::Property::disabled)) {
+    window.pressed = hit;
+    if (hit->kind == ui::ControlKind::SuperlistboxEx) {
+      ListState& list = window.lists[hit->control.id];
+      const RECT r = rect_of(window, *hit);
+      list.pressed = list.box.cell_at({point.x - r.left, point.y - r.top}, {hit->width, hit->height});
+    }
+    invalidate(window, hit);
+    SetCapture(window.hwnd);
+    return;
+  }
+  // The skinned window has no frame: a press on its face outside the pages moves it.
+  if (window.tpl->skinned && !hit) {
+    const RECT holder = window.holder ? rect_of(window, *window.holder) : RECT{};
+    if (!PtInRect(&holder, point)) {
+      ReleaseCapture();
+      SendMessageW(window.hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    }
+  }
+}
+
+void Win32UiRuntime::on_button_up(LoadedWindow& window, POINT point) {
+  ReleaseCapture();
+  const HWND hwnd = window.hwnd;
+  if (const int button = window.pressed_caption_button) {
+    window.pressed_caption_button = 0;
+    const RECT r = kit::caption_button_rect(window.tpl->width, button);
+    InvalidateRect(hwnd, &r, FALSE);
+    if (!PtInRect(&r, point)) return;
+    // Button 1 minimises (the program decides how); button 2 closes.
+    if (window.face) raise(window, window.face->control, ui::Event::caption_button_clicked, {button});
+    if (button == 2 && IsWindow(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    return;
+  }
+  const ui::ControlTemplate* pressed = window.pressed;
+  window.pressed = nullptr;
+  if (!pressed) return;
+  invalidate(window, pressed);
+  if (control_at(window, point) != pressed || number_locked(pressed->control, ui::Property::disabled)) return;
+  switch (pressed->kind) {
+    case ui::ControlKind::ImagebuttonEx:
+    case ui::ControlKind::ButtonEx:
+      raise(window, pressed->control, ui::Event::clicked);
+      break;
+    case ui::ControlKind::ChoiceboxEx:
+      apply_write({pressed->control, ui::Property::ticked,
+                   std::int64_t{number_locked(pressed->control, ui::Property::ticked) == 0}});
+      raise(window, pressed->control, ui::Event::clicked);
+      break;
+    case ui::ControlKind::LabelEx:
+    case ui::ControlKind::Label:
+      raise(window, pressed->control, ui::Event::label_released);
+      break;
+    case ui::ControlKind::SuperlistboxEx: {
+      ListState& list = window.lists[pressed->control.id];
+      const RECT r = rect_of(window, *pressed);
+      const kit::ListBox::Cell released =
+          list.box.cell_at({point.x - r.left, point.y - r.top}, {pressed->width, pressed->height});
+      const kit::ListBox::Cell pressed_cell = list.pressed;
+      list.pressed = {};
+      // A press and a release in different cells report the row with column 0.
+      if (released.row) raise(window, pressed->control, ui::Event::item_clicked,
+                              {released.row, released == pressed_cell ? released.column : 0});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Win32UiRuntime::on_wheel(LoadedWindow& window, POINT screen_point, int delta) {
+  POINT point = screen_point;
+  ScreenToClient(window.hwnd, &point);
+  const ui::ControlTemplate* hit = control_at(window, point);
+  if (!hit || hit->kind != ui::ControlKind::SuperlistboxEx) return;
+  ListState& list = window.lists[hit->control.id];
+  list.box.scroll_by(-delta * list.box.row_height() / WHEEL_DELTA, {hit->width, hit->height});
+  on_mouse_move(window, point);  // the row under the mouse has changed
+  invalidate(window, hit);
+}
+
+void Win32UiRuntime::on_animation_tick(LoadedWindow& window) {
+  ++window.frame;
+  for (const auto& c : window.tpl->controls) {
+    if ((c.kind != ui::ControlKind::PictureEx && c.kind != ui::ControlKind::PictureBox) || !shown(window, c)) continue;
+    const kit::Picture* picture = skin_.picture(text_locked(c.control, ui::Property::picture));
+    if (picture && picture->frame_count() > 1) invalidate(window, &c);
+  }
+}
+
+void Win32UiRuntime::show_balloon(LoadedWindow& window, const ui::ControlTemplate& c) {
+  const RECT r = rect_of(window, c);
+  window.balloon.show(window.hwnd, {(r.left + r.right) / 2, r.bottom}, text_locked(c.control, ui::Property::caption));
+}
+
+std::string Win32UiRuntime::open_file_dialog(ui::Control dialog, std::string_view initial_folder) {
+  LoadedWindow* window = find(dialog.window);
+  const ui::ControlTemplate* c = window ? window->control(dialog) : nullptr;
+  if (!c) return {};
+  return kit::open_file_dialog(window->hwnd, c->filter ? c->filter : "", initial_folder);
+}
+
+// --- the kit's list ---
+
+void Win32UiRuntime::on_window_thread_do(const std::function<void()>& action) {
+  if (on_window_thread()) action();
+  else SendMessageW(relay_, kRunAction, reinterpret_cast<WPARAM>(&action), 0);
+}
+
+Win32UiRuntime::ListState* Win32UiRuntime::find_list(ui::Control list) {
+  LoadedWindow* window = find(list.window);
+  if (!window || !IsWindow(window->hwnd)) return nullptr;
+  const auto it = window->lists.find(list.id);
+  return it == window->lists.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+kit::ListColumnStyle resolve_column(const ui::WindowTemplate& window, const ui::ListColumn& column) {
+  const auto control = [&](const std::optional<ui::Control>& c) -> const ui::ControlTemplate* {
+    if (!c) return nullptr;
+    for (const auto& t : window.controls)
+      if (t.control == *c) return &t;
+    return nullptr;
+  };
+  kit::ListColumnStyle style{column};
+  style.text_font = font_of(control(column.text_font_of));
+  style.additional_font = font_of(control(column.additional_font_of));
+  if (const ui::ControlTemplate* skin = control(column.button_skin_of)) {
+    style.skin = skin->picture ? skin->picture : "";
+    style.skin_pressed = skin->pressed_picture ? skin->pressed_picture : "";
+  }
+  return style;
+}
+
+}  // namespace
+
+int Win32UiRuntime::list_column_count(ui::Control list) {
+  int count = 0;
+  on_window_thread_do([&] {
+    if (ListState* state = find_list(list)) count = state->box.column_count();
+  });
+  return count;
+}
+
+void Win32UiRuntime::list_insert_column(ui::Control list, int position, const ui::ListColumn& column) {
+  on_window_thread_do([&] {
+    if (ListState* state = find_list(list)) state->box.insert_column(position, resolve_column(*find(list.window)->tpl, column));
+  });
+}
+
+void Win32UiRuntime::list_set_column(ui::Control list, int position, const ui::ListColumn& column) {
+  on_window_thread_do([&] {
+    if (ListState* state = find_list(list)) state->box.set_column(position, resolve_column(*find(list.window)->tpl, column));
+  });
+}
+
+void Win32UiRuntime::list_delete_all_rows(ui::Control list) {
+  on_window_thread_do([&] {
+    if (ListState* state = find_list(list)) {
+      state->box.delete_all_rows();
+      state->hot = state->pressed = {};
+    }
+  });
+}
+
+int Win32UiRuntime::list_add_row(ui::Control list) {
+  int row = 0;
+  on_window_thread_do([&] {
+    if (ListState* state = find_list(list)) row = state->box.add_row();
+  });
+  return row;
+}
+
+int Win32UiRuntime::list_row_count(ui::Control list) {
+  int count = 0;
+  on_window_thread_do([&] {
+    if (ListState* state = find_list(list)) count = state->box.row_count();
+  });
+  return count;
+}
+
+void Win32UiRuntime::list_set_icon(ui::Control list, int row, int column, ui::ImageListHandle images, int image) {
+  on_window_thread_do([&] {
+    ListState* state = find_list(list);
+    if (kit::ListCell* cell = state ? state->box.cell(row, column) : nullptr) {
+      cell->images = images;
+      cell->image = image;
+    }
+  });
+}
+
+void Win32UiRuntime::list_set_text(ui::Control list, int row, int column, std::string_view text) {
+  on_window_thread_do([&] {
+    ListState* state = find_list(list);
+    if (kit::ListCell* cell = state ? state->box.cell(row, column) : nullptr) cell->text = std::string(text);
+  });
+}
+
+void Win32UiRuntime::list_set_additional_text(ui::Control list, int row, int column, std::string_view text) {
+  on_window_thread_do([&] {
+    ListState* state = find_list(list);
+    if (kit::ListCell* cell = state ? state->box.cell(row, column) : nullptr) cell->additional = std::string(text);
+  });
+}
+
+void Win32UiRuntime::list_redraw(ui::Control list) {
+  on_window_thread_do([&] {
+    LoadedWindow* window = find(list.window);
+    const ui::ControlTemplate* c = window && IsWindow(window->hwnd) ? window->control(list) : nullptr;
+    if (!c) return;
+    invalidate(*window, c);
+    UpdateWindow(window->hwnd);
+  });
+}
+
+// --- window procedures ---
 
 LRESULT CALLBACK Win32UiRuntime::relay_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kFlushWrites) {
     if (auto* runtime = reinterpret_cast<Win32UiRuntime*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) runtime->apply_pending_writes();
+    return 0;
+  }
+  if (message == kRunAction) {
+    (*reinterpret_cast<const std::function<void()>*>(wparam))();
     return 0;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -517,8 +895,10 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       HDC buffer = CreateCompatibleDC(dc);
       HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
       HGDIOBJ old = SelectObject(buffer, bitmap);
+      IntersectClipRect(buffer, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
       paint(window, buffer);
-      BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+      BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
+             buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
       SelectObject(buffer, old);
       DeleteObject(bitmap);
       DeleteDC(buffer);
@@ -527,49 +907,63 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
     }
     case WM_ERASEBKGND:
       return 1;
-    case WM_LBUTTONDOWN: {
-      const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      window.pressed_caption_button = 0;
-      if (window.tpl->skinned) {
-        for (int button : {1, 2}) {
-          RECT rect = window.caption_button_rect(button);
-          if (PtInRect(&rect, point)) window.pressed_caption_button = button;
-        }
+    case WM_MOUSEMOVE:
+      on_mouse_move(window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case WM_MOUSELEAVE:
+      window.tracking_leave = false;
+      on_mouse_move(window, {-1, -1});
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      on_button_down(window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case WM_LBUTTONUP:
+      on_button_up(window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case WM_MOUSEWHEEL:
+      on_wheel(window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, GET_WHEEL_DELTA_WPARAM(wparam));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT && window.hot && !number_locked(window.hot->control, ui::Property::disabled) &&
+          (!is_label(window.hot->kind) || window.hot->font.underline)) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
       }
-      window.pressed = window.pressed_caption_button ? nullptr : control_at(window, point);
-      if (window.tpl->skinned && !window.pressed_caption_button && (!window.pressed || !is_button(window.pressed->kind)) &&
-          (!window.pressed || !is_label(window.pressed->kind))) {
-        // The skinned window has no frame: a press on its face moves it.
-        ReleaseCapture();
-        SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      break;
+    case WM_COMMAND: {
+      const auto child = window.native.find(reinterpret_cast<HWND>(lparam));
+      if (child != window.native.end()) {
+        if (HIWORD(wparam) != BN_CLICKED) return 0;
+        const ui::ControlTemplate& c = *child->second;
+        if (c.kind == ui::ControlKind::CheckBox) {
+          std::lock_guard lock(mutex_);
+          properties_[{c.control, ui::Property::ticked}] =
+              std::int64_t{SendMessageW(child->first, BM_GETCHECK, 0, 0) == BST_CHECKED};
+        }
+        raise(window, c.control, ui::Event::clicked);
         return 0;
       }
-      SetCapture(hwnd);
+      // Esc in a dialog arrives as the cancel command.
+      if (LOWORD(wparam) == IDCANCEL && window.tpl->esc_closes) PostMessageW(hwnd, WM_CLOSE, 0, 0);
       return 0;
     }
-    case WM_LBUTTONUP: {
-      ReleaseCapture();
-      const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      if (const int button = window.pressed_caption_button) {
-        window.pressed_caption_button = 0;
-        RECT rect = window.caption_button_rect(button);
-        if (!PtInRect(&rect, point)) return 0;
-        const ui::ControlTemplate* face = nullptr;
-        for (const auto& c : window.tpl->controls)
-          if (c.kind == ui::ControlKind::WindowEx) face = &c;
-        if (face) raise(window, face->control, ui::Event::caption_button_clicked, {button});
-        if (button == 2 && IsWindow(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT: {
+      const auto child = window.native.find(reinterpret_cast<HWND>(lparam));
+      if (child == window.native.end()) break;
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      SetTextColor(dc, static_cast<COLORREF>(number_locked(child->second->control, ui::Property::text_colour)));
+      if (child->second->kind == ui::ControlKind::EditBox) {
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
       }
-      const ui::ControlTemplate* pressed = window.pressed;
-      window.pressed = nullptr;
-      if (!pressed || control_at(window, point) != pressed || number_locked(pressed->control, ui::Property::disabled)) return 0;
-      if (is_button(pressed->kind)) raise(window, pressed->control, ui::Event::clicked);
-      else if (is_label(pressed->kind)) raise(window, pressed->control, ui::Event::label_released);
-      return 0;
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_TIMER:
-      raise(window, ui::Control{window.tpl->id, static_cast<std::uint32_t>(wparam)}, ui::Event::timer_tick);
+      if (wparam == kAnimationTimer) on_animation_tick(window);
+      else raise(window, ui::Control{window.tpl->id, static_cast<std::uint32_t>(wparam)}, ui::Event::timer_tick);
       return 0;
     case kTrayCallback: {
       std::int32_t action = 0;
@@ -584,7 +978,9 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       return 0;
     }
     case WM_KEYDOWN:
-      return 0;  // Esc does not close the window
+      // Esc closes only the windows whose template says so.
+      if (wparam == VK_ESCAPE && window.tpl->esc_closes) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+      return 0;
     case WM_CLOSE:
       if (raise(window, window.self(), ui::Event::may_close) != 0 && IsWindow(hwnd)) DestroyWindow(hwnd);
       return 0;
@@ -599,11 +995,19 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       }
       if (window.tray_icon) DestroyIcon(window.tray_icon);
       window.tray_icon = nullptr;
+      window.balloon.hide();
       return 0;
     }
     case WM_NCDESTROY: {
       const ui::WindowId id = window.tpl->id;
+      for (HICON icon : window.icons)
+        if (icon) DestroyIcon(icon);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      {
+        // Reads of a closed window's controls, from any thread, give 0 or the empty text.
+        std::lock_guard lock(mutex_);
+        forget_properties_locked(id);
+      }
       windows_.erase(id);  // `window` is gone from here on
       if (windows_.empty()) PostQuitMessage(0);
       return 0;

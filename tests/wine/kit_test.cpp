@@ -1,0 +1,204 @@
+// The component kit on a real (Wine) window: mouse input turned into the
+// program's events, property writes from other threads, closed windows, and
+// the pictures it decodes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/win32/kit/gdiplus_session.h"
+#include "platform/win32/kit/picture.h"
+#include "platform/win32/resources_win32.h"
+#include "platform/win32/ui_runtime_win32.h"
+
+namespace korvane::win32 {
+namespace {
+
+using ui::Control;
+using ui::ControlKind;
+using ui::Event;
+using ui::Property;
+
+constexpr ui::WindowId kTestWindow = ui::WindowId::MainWindow;
+constexpr Control kFace{kTestWindow, 1}, kButton{kTestWindow, 2}, kChoice{kTestWindow, 3}, kLabel{kTestWindow, 4},
+    kList{kTestWindow, 5}, kHolder{kTestWindow, 6}, kPaged{kTestWindow, 7};
+
+const ui::ControlTemplate kControls[] = {
+    {.control = kFace, .name = "face", .kind = ControlKind::WindowEx, .width = 400, .height = 300,
+     .picture = "main_background.jpg"},
+    {.control = kButton, .name = "button", .kind = ControlKind::ImagebuttonEx, .left = 20, .top = 60, .width = 140,
+     .height = 36, .picture = "backup_now.png", .pressed_picture = "backup_now_pressed.png"},
+    {.control = kChoice, .name = "choice", .kind = ControlKind::ChoiceboxEx, .left = 20, .top = 110, .width = 100,
+     .height = 24},
+    {.control = kLabel, .name = "label", .kind = ControlKind::LabelEx, .left = 20, .top = 140, .width = 100, .height = 20,
+     .caption = "label"},
+    {.control = kList, .name = "list", .kind = ControlKind::SuperlistboxEx, .left = 180, .top = 60, .width = 200,
+     .height = 200},
+    {.control = kHolder, .name = "holder", .kind = ControlKind::SelectthefolderEx, .left = 0, .top = 270, .width = 400,
+     .height = 30, .value = 1},
+    {.control = kPaged, .name = "paged", .kind = ControlKind::ImagebuttonEx, .left = 10, .top = 2, .width = 50,
+     .height = 20, .page = 2, .picture = "backup_now.png"},
+};
+
+const ui::WindowTemplate kTemplate{.id = kTestWindow, .title = "kit", .width = 400, .height = 300, .skinned = true,
+                                   .controls = kControls};
+
+struct Raised {
+  Control control;
+  Event event;
+  ui::EventArgs args;
+};
+
+class KitTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(ui.load_window(kTemplate, [this](Control c, Event e, ui::EventArgs a) -> std::int32_t {
+      raised.push_back({c, e, a});
+      return e == Event::may_close ? allow_close : 0;
+    }));
+    hwnd = ui.window_handle(kTestWindow);
+    ASSERT_NE(hwnd, nullptr);
+    ui.list_insert_column(kList, 1, {.width = 100, .title = "a", .kind = ui::ListCellKind::text});
+    ui.list_insert_column(kList, 2, {.width = 100, .title = "b", .kind = ui::ListCellKind::button});
+    for (int i = 0; i < 3; ++i) ui.list_add_row(kList);
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+  }
+
+  POINT centre(Control c) {
+    const RECT r = ui.control_rect(c);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void press(POINT p) { SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)); }
+  void release(POINT p) { SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y)); }
+  void click(POINT p) {
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    press(p);
+    release(p);
+  }
+  std::vector<Raised> events(Event event) {
+    std::vector<Raised> found;
+    for (const Raised& r : raised)
+      if (r.event == event) found.push_back(r);
+    return found;
+  }
+
+  Win32UiRuntime ui;
+  HWND hwnd = nullptr;
+  std::vector<Raised> raised;
+  std::int32_t allow_close = 0;
+};
+
+TEST_F(KitTest, ClicksBecomeTheControlsEvents) {
+  click(centre(kButton));
+  click(centre(kLabel));
+  ASSERT_EQ(events(Event::clicked).size(), 1u);
+  EXPECT_EQ(events(Event::clicked)[0].control, kButton);
+  ASSERT_EQ(events(Event::label_released).size(), 1u);
+
+  // Pressed on the button, released elsewhere: no click.
+  press(centre(kButton));
+  release(centre(kLabel));
+  EXPECT_EQ(events(Event::clicked).size(), 1u);
+
+  // A disabled button takes no clicks; a control of another page is not there.
+  ui.write_property(kButton, Property::disabled, 1);
+  click(centre(kButton));
+  EXPECT_EQ(events(Event::clicked).size(), 1u);
+  click(centre(kPaged));
+  EXPECT_EQ(events(Event::clicked).size(), 1u);
+  ui.write_property(kHolder, Property::current_page, 2);
+  click(centre(kPaged));
+  ASSERT_EQ(events(Event::clicked).size(), 2u);
+  EXPECT_EQ(events(Event::clicked)[1].control, kPaged);
+}
+
+TEST_F(KitTest, ChoiceBoxTogglesItsTick) {
+  click(centre(kChoice));
+  EXPECT_EQ(std::get<std::int64_t>(ui.read_property(kChoice, Property::ticked)), 1);
+  click(centre(kChoice));
+  EXPECT_EQ(std::get<std::int64_t>(ui.read_property(kChoice, Property::ticked)), 0);
+}
+
+TEST_F(KitTest, ListReportsRowAndColumnOrColumnZeroAcrossCells) {
+  const RECT list = ui.control_rect(kList);
+  const int row_height = 44, title = 28;
+  const auto cell = [&](int row, int column) {
+    return POINT{list.left + (column - 1) * 100 + 50, list.top + title + (row - 1) * row_height + row_height / 2};
+  };
+  click(cell(2, 2));
+  press(cell(3, 1));
+  release(cell(2, 1));
+  click({list.left + 50, list.bottom - 5});  // below the last row: no row, no event
+  const auto clicks = events(Event::item_clicked);
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(clicks[0].args.a, 2);
+  EXPECT_EQ(clicks[0].args.b, 2);
+  EXPECT_EQ(clicks[1].args.a, 2) << "the row of the release";
+  EXPECT_EQ(clicks[1].args.b, 0) << "press and release in different cells";
+  EXPECT_EQ(ui.list_row_count(kList), 3);
+  ui.list_delete_all_rows(kList);
+  EXPECT_EQ(ui.list_row_count(kList), 0);
+  EXPECT_EQ(ui.list_column_count(kList), 2);
+}
+
+TEST_F(KitTest, CaptionButtonsMinimiseAndClose) {
+  const POINT minimise{400 - 6 - 32 - 15, 19}, close{400 - 6 - 15, 19};
+  click(minimise);
+  ASSERT_EQ(events(Event::caption_button_clicked).size(), 1u);
+  EXPECT_EQ(events(Event::caption_button_clicked)[0].args.a, 1);
+  EXPECT_TRUE(events(Event::may_close).empty());
+
+  click(close);
+  ui.pumping_wait(50, 0);
+  ASSERT_EQ(events(Event::caption_button_clicked).size(), 2u);
+  EXPECT_EQ(events(Event::caption_button_clicked)[1].args.a, 2);
+  ASSERT_EQ(events(Event::may_close).size(), 1u) << "the close button sends the close request after its event";
+  EXPECT_TRUE(IsWindow(hwnd)) << "may_close answered no";
+}
+
+TEST_F(KitTest, WritesFromOtherThreadsArriveAndClosedWindowsIgnoreThem) {
+  std::thread worker([this] {
+    ui.write_property(kLabel, Property::caption, std::string("from a worker"));
+    ui.list_add_row(kList);  // waits for the window thread, which is pumping below
+  });
+  while (ui.list_row_count(kList) < 4) ui.pumping_wait(20, 0);
+  worker.join();
+  ui.pumping_wait(20, 0);
+  EXPECT_EQ(std::get<std::string>(ui.read_property(kLabel, Property::caption)), "from a worker");
+
+  allow_close = 1;
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+  ASSERT_EQ(events(Event::destroyed).size(), 1u);
+  ui.write_property(kLabel, Property::caption, std::string("too late"));
+  std::thread([this] { ui.write_property(kLabel, Property::caption, std::string("too late")); }).join();
+  ui.pumping_wait(20, 0);
+  EXPECT_EQ(std::get<std::string>(ui.read_property(kLabel, Property::caption)), "");
+  EXPECT_EQ(ui.list_add_row(kList), 0);
+}
+
+TEST(KitPicture, DecodesStillAndAnimatedPicturesAndRefusesOthers) {
+  kit::GdiplusSession gdiplus;
+  Win32Resources resources;
+  const auto running = kit::Picture::decode(resources.resource("check_running.gif"));
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->frame_count(), 18);
+  EXPECT_EQ(running->width(), 24);
+  const auto background = kit::Picture::decode(resources.resource("main_background.jpg"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->frame_count(), 1);
+  EXPECT_EQ(background->width(), 888);
+  EXPECT_EQ(background->height(), 682);
+  EXPECT_EQ(kit::Picture::decode("not a picture"), nullptr);
+  EXPECT_EQ(kit::Picture::decode(""), nullptr);
+}
+
+}  // namespace
+}  // namespace korvane::win32
