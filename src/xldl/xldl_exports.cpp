@@ -117,10 +117,10 @@ int32_t XLDL_CALL XL_CreateTaskByURL(const xl_char* url, const xl_char* save_fol
 int32_t XLDL_CALL XL_CreateTask(xl_task_params* params) {
   if (!params) return 0;
   // Copies, so that a caller changing its block meanwhile cannot hurt us.
-  static thread_local EngineTaskParams copy;
-  return create(field_text(params->url, copy.url), field_text(params->save_folder, copy.save_folder),
-                field_text(params->file_name, copy.file_name), field_text(params->referrer, copy.referrer),
-                field_text(params->cookies, copy.cookies));
+  const auto copy = std::make_unique<EngineTaskParams>();
+  return create(field_text(params->url, copy->url), field_text(params->save_folder, copy->save_folder),
+                field_text(params->file_name, copy->file_name), field_text(params->referrer, copy->referrer),
+                field_text(params->cookies, copy->cookies));
 }
 
 int32_t XLDL_CALL XL_StartTask(int32_t task) {
@@ -141,9 +141,9 @@ int32_t XLDL_CALL XL_DeleteTask(int32_t task) {
 int32_t XLDL_CALL XL_DelTempFile(xl_task_params* params) {
   auto e = current_engine();
   if (!e || !params) return 0;
-  static thread_local EngineTaskParams copy;
-  const auto folder = path_arg(field_text(params->save_folder, copy.save_folder));
-  const auto name = path_arg(field_text(params->file_name, copy.file_name));
+  const auto copy = std::make_unique<EngineTaskParams>();
+  const auto folder = path_arg(field_text(params->save_folder, copy->save_folder));
+  const auto name = path_arg(field_text(params->file_name, copy->file_name));
   if (!folder || !name || folder->empty() || !is_plain_file_name(name->u16string())) return 0;
   return e->delete_temp_files(*folder / *name) ? 1 : 0;
 }
