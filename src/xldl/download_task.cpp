@@ -45,7 +45,8 @@ struct DownloadTask::Worker {
   std::unique_ptr<HttpClient> client;
   std::thread thread;
   std::atomic<bool> in_transfer{false};
-  std::atomic<bool> throttled{false};
+  // Waiting on the speed limit or the disk: not the server's fault.
+  std::atomic<bool> busy_locally{false};
   std::atomic<bool> stalled{false};
   std::atomic<bool> exited{false};
   std::atomic<int64_t> last_activity{0};
@@ -101,7 +102,11 @@ struct DownloadTask::Sink : ResponseSink {
       data += n;
       left -= n;
       if (fetch.buffered == capacity) {
-        if (!task.flush_buffer(worker, fetch)) return false;
+        worker.busy_locally = true;
+        const bool written = task.flush_buffer(worker, fetch);
+        worker.busy_locally = false;
+        worker.last_activity = now_ticks();
+        if (!written) return false;
         // Another connection took the tail of this share: stop here.
         if (fetch.claim_done && fetch.buffer_offset < fetch.request_end) {
           task.discarded_ += static_cast<int64_t>(left);
@@ -110,9 +115,9 @@ struct DownloadTask::Sink : ResponseSink {
       }
     }
     if (const auto wait = task.limiter_.book(size); wait > Clock::duration::zero()) {
-      worker.throttled = true;
+      worker.busy_locally = true;
       task.sleep_unless_stopped(wait);
-      worker.throttled = false;
+      worker.busy_locally = false;
       worker.last_activity = now_ticks();
     }
     return !task.session_ending_;
@@ -184,6 +189,16 @@ bool DownloadTask::stop(bool force) {
   for (auto& w : workers_) w->client->interrupt();
   wake_.notify_all();
   return true;
+}
+
+void DownloadTask::refuse(ErrorCode error, const std::string& detail) {
+  std::lock_guard lock(mutex_);
+  if (status_ == TaskStatus::start_pending || status_ == TaskStatus::downloading ||
+      status_ == TaskStatus::stop_pending)
+    return;
+  status_ = TaskStatus::error;
+  error_ = error;
+  detail_ = detail;
 }
 
 void DownloadTask::join() {
@@ -696,7 +711,8 @@ void DownloadTask::watch_workers(Clock::time_point now) {
   const auto limit = std::chrono::duration_cast<Clock::duration>(options_.stall_timeout).count();
   std::lock_guard lock(mutex_);
   for (auto& w : workers_) {
-    if (w->in_transfer && !w->throttled && !w->stalled && now.time_since_epoch().count() - w->last_activity > limit) {
+    if (w->in_transfer && !w->busy_locally && !w->stalled &&
+        now.time_since_epoch().count() - w->last_activity > limit) {
       w->stalled = true;
       w->client->interrupt();
     }

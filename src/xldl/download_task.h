@@ -72,6 +72,8 @@ class DownloadTask {
   // Asks a running task to stop; `force` ends it as cancelled rather than
   // paused. Returns at once; false when the task was not running.
   bool stop(bool force);
+  // Marks a task that is not running as failed with `error`.
+  void refuse(ErrorCode error, const std::string& detail);
   // Waits until the task's threads have ended.
   void join();
   TaskSnapshot snapshot() const;

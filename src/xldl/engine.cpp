@@ -36,6 +36,19 @@ std::shared_ptr<DownloadTask> Engine::find(int32_t id) const {
   return it == tasks_.end() ? nullptr : it->second;
 }
 
+bool Engine::start(int32_t id) {
+  std::lock_guard lock(mutex_);
+  const auto it = tasks_.find(id);
+  if (it == tasks_.end()) return false;
+  for (const auto& [other_id, other] : tasks_) {
+    if (other_id != id && other->running() && other->final_path() == it->second->final_path()) {
+      it->second->refuse(ErrorCode::create_file_failed, "another task is downloading to this file");
+      return false;
+    }
+  }
+  return it->second->start();
+}
+
 bool Engine::remove(int32_t id) {
   std::shared_ptr<DownloadTask> task;
   {

@@ -19,6 +19,8 @@ class Engine {
   // The new task's id (never 0, never reused while the process runs).
   int32_t create_task(TaskSpec spec);
   std::shared_ptr<DownloadTask> find(int32_t id) const;
+  // Starts the task unless another task is downloading to the same file.
+  bool start(int32_t id);
   // Stops the task (at once), waits for its threads and forgets it.
   bool remove(int32_t id);
   // Removes the partial and state files of a download that is not running.

@@ -18,7 +18,9 @@ namespace {
 constexpr size_t max_text_units = 32767;
 
 std::mutex engine_mutex;
-std::shared_ptr<Engine> engine;
+// Never destroyed: at process exit the engine's threads are already gone,
+// and joining them from a library's exit code could hang the process.
+std::shared_ptr<Engine>& engine = *new std::shared_ptr<Engine>();
 EngineOptions api_options;
 
 std::shared_ptr<Engine> current_engine() {
@@ -125,8 +127,7 @@ int32_t XLDL_CALL XL_CreateTask(xl_task_params* params) {
 
 int32_t XLDL_CALL XL_StartTask(int32_t task) {
   auto e = current_engine();
-  auto t = e ? e->find(task) : nullptr;
-  return t && t->start() ? 1 : 0;
+  return e && e->start(task) ? 1 : 0;
 }
 
 int32_t XLDL_CALL XL_StopTask(int32_t task) { return with_task(task, &DownloadTask::stop, false); }

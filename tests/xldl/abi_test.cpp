@@ -142,6 +142,18 @@ TEST_F(EntryPoints, ABadAddressOrNameGivesATaskThatReportsWhyAndWillNotStart) {
   }
 }
 
+TEST_F(EntryPoints, OneFileIsNeverDownloadedByTwoTasksAtOnce) {
+  server->serve("shared", 4 * 1024 * 1024, R"({"seed": 25, "rate": 2000000})");
+  const int32_t first = create(server->file_url("shared"));
+  const int32_t second = create(server->file_url("shared"));
+  ASSERT_EQ(XL_StartTask(first), 1);
+  EXPECT_EQ(XL_StartTask(second), 0);
+  EXPECT_EQ(query(second).at<int32_t>(0), 1);
+  EXPECT_EQ(query(second).at<int32_t>(4), 1);
+  EXPECT_EQ(wait_end(first).at<int32_t>(0), 4);
+  EXPECT_TRUE(holds_served_file(folder / "image.gho", 25, 4 * 1024 * 1024));
+}
+
 TEST_F(EntryPoints, UnknownIdsAreReportedAsSuch) {
   const RawInfo info = query(987654);
   EXPECT_EQ(info.at<int32_t>(0), 1);

@@ -26,7 +26,8 @@ inline std::filesystem::path scratch_folder() {
 inline EngineOptions fast_options() {
   EngineOptions o;
   o.connections = 4;
-  o.stall_timeout = std::chrono::milliseconds(400);
+  o.stall_timeout = std::chrono::milliseconds(1000);
+  o.attempts_without_progress = 5;
   o.retry_delay_first = std::chrono::milliseconds(20);
   o.retry_delay_max = std::chrono::milliseconds(100);
   o.state_save_interval = std::chrono::milliseconds(100);

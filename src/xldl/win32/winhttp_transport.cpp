@@ -174,8 +174,9 @@ std::unique_ptr<HttpTransport> make_native_transport() {
   DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 |
                     WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
   WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
-  // Stalls are the engine's to detect; these only bound a dead peer.
-  WinHttpSetTimeouts(session, 0, 60'000, 30'000, 60'000);
+  // Stalls are the engine's to detect; these only bound a dead peer (and,
+  // under Wine, how long a closed handle may keep a read waiting).
+  WinHttpSetTimeouts(session, 0, 60'000, 30'000, 30'000);
   return std::make_unique<WinHttpTransport>(session);
 }
 
