@@ -28,9 +28,11 @@ namespace {
 namespace mw = forms::main_window;
 using ui::Property;
 
+// tests/wine/lib.sh maps the shots folder, a host path, to S:.
 std::wstring shots_folder() {
   const wchar_t* folder = _wgetenv(L"KORVANE_SHOTS");
-  return folder && *folder ? folder : L".";
+  if (!folder || !*folder) return L".";
+  return folder[0] == L'/' ? L"S:" : folder;
 }
 
 bool png_encoder(CLSID* clsid) {
@@ -99,6 +101,7 @@ void drop_quit() {
 class FormsScreenshots : public testing::Test {
  protected:
   FormsScreenshots() { drop_quit(); }
+  ~FormsScreenshots() override { drop_quit(); }  // nor leave one for the tests after
   Win32UiRuntime ui;
 };
 

@@ -69,6 +69,10 @@ class KitTest : public testing::Test {
   }
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    // The last window's close posts a quit: leave none for the tests after.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
   }
 
   POINT centre(Control c) {

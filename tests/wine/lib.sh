@@ -33,6 +33,8 @@ wine_start() {
   rm -f "$WINEPREFIX/dosdevices/z:"
   ln -sfn "$WINE_WORK/d" "$WINEPREFIX/dosdevices/d:"
   ln -sfn "$WINE_WORK/e" "$WINEPREFIX/dosdevices/e:"
+  # Windows programs save their screenshots on S:, the shots folder.
+  [[ -n ${KORVANE_SHOTS:-} ]] && mkdir -p "$KORVANE_SHOTS" && ln -sfn "$KORVANE_SHOTS" "$WINEPREFIX/dosdevices/s:"
   WINE_C="$WINEPREFIX/drive_c"
 }
 
