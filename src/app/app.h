@@ -5,10 +5,16 @@
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/hashing.h"
+#include "platform/power.h"
+#include "platform/processes.h"
+#include "platform/processor.h"
 #include "platform/program_runtime.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/ui_runtime.h"
+#include "platform/volumes.h"
+#include "platform/windows_version.h"
 
 namespace korvane::app {
 
@@ -20,6 +26,12 @@ struct Ports {
   ui::UiRuntime& ui;
   platform::Shell& shell;
   const platform::Resources& resources;
+  platform::WindowsVersion& windows_version;
+  platform::Registry& registry;
+  platform::Processor& processor;
+  platform::Volumes& volumes;
+  platform::Processes& processes;
+  platform::Power& power;
 };
 
 struct App {

@@ -1,8 +1,20 @@
 #pragma once
 // Files and folders of the machine. Paths are UTF-8 Windows paths ("D:\tesmo").
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvane::platform {
+
+// The Windows FILE_ATTRIBUTE_* bits.
+namespace file_attribute {
+inline constexpr std::uint32_t read_only = 0x01;
+inline constexpr std::uint32_t hidden = 0x02;
+inline constexpr std::uint32_t system = 0x04;
+inline constexpr std::uint32_t directory = 0x10;
+inline constexpr std::uint32_t archive = 0x20;
+}  // namespace file_attribute
 
 class FileSystem {
  public:
@@ -12,6 +24,20 @@ class FileSystem {
   virtual bool file_exists(const std::string& path) const = 0;
   // Creates one folder level; false when it could not be created.
   virtual bool create_directory(const std::string& path) = 0;
+
+  // The whole content of a file; nullopt when it cannot be read.
+  virtual std::optional<std::string> read_file(const std::string& path) const = 0;
+  // Creates or truncates the file and writes exactly `bytes`. False on any
+  // failure; a read-only, hidden or system file is not replaced.
+  virtual bool write_file(const std::string& path, std::string_view bytes) = 0;
+  // Copies a file with its attributes, replacing an existing `to` unless that
+  // one is read-only or hidden.
+  virtual bool copy_file(const std::string& from, const std::string& to) = 0;
+  // Deletes a file; false when it is absent, read-only or cannot be deleted.
+  virtual bool delete_file(const std::string& path) = 0;
+  // The attribute bits of a file or folder; nullopt when it does not exist.
+  virtual std::optional<std::uint32_t> file_attributes(const std::string& path) const = 0;
+  virtual bool set_file_attributes(const std::string& path, std::uint32_t attributes) = 0;
 };
 
 }  // namespace korvane::platform

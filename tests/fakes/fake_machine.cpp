@@ -27,6 +27,80 @@ bool FakeFileSystem::create_directory(const std::string& path) {
   return existing.insert(key).second;
 }
 
+bool FakeFileSystem::parent_exists(const std::string& key) const {
+  const auto parent_end = key.rfind('\\');
+  return parent_end == std::string::npos || parent_end <= 2 || existing.count(key.substr(0, parent_end)) != 0;
+}
+
+void FakeFileSystem::add_file(const std::string& path, std::string bytes, std::uint32_t attrs) {
+  const std::string key = normalise(path);
+  existing.insert(key);
+  contents[key] = std::move(bytes);
+  attributes[key] = attrs;
+}
+
+std::string FakeFileSystem::bytes_of(const std::string& path) const {
+  const auto it = contents.find(normalise(path));
+  return it == contents.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> FakeFileSystem::read_file(const std::string& path) const {
+  const auto it = contents.find(normalise(path));
+  if (it == contents.end()) return std::nullopt;
+  return it->second;
+}
+
+// As CreateFile with CREATE_ALWAYS: read-only, hidden and system files refuse.
+bool FakeFileSystem::write_file(const std::string& path, std::string_view bytes) {
+  using namespace platform::file_attribute;
+  const std::string key = normalise(path);
+  if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key)) return false;
+  if (existing.count(key) && (!is_file(key) || (attributes[key] & (read_only | hidden | system)))) return false;
+  written.push_back(path);
+  existing.insert(key);
+  contents[key] = std::string(bytes);
+  attributes[key] = archive;
+  return true;
+}
+
+// As CopyFile: the copy takes the source's attributes; a read-only or hidden target refuses.
+bool FakeFileSystem::copy_file(const std::string& from, const std::string& to) {
+  using namespace platform::file_attribute;
+  const std::string source = normalise(from);
+  const std::string target = normalise(to);
+  if (!is_file(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target)) return false;
+  if (existing.count(target) && (!is_file(target) || (attributes[target] & (read_only | hidden)))) return false;
+  written.push_back(to);
+  existing.insert(target);
+  contents[target] = contents[source];
+  attributes[target] = attributes[source];
+  return true;
+}
+
+bool FakeFileSystem::delete_file(const std::string& path) {
+  const std::string key = normalise(path);
+  if (!is_file(key) || (attributes[key] & platform::file_attribute::read_only)) return false;
+  existing.erase(key);
+  contents.erase(key);
+  attributes.erase(key);
+  return true;
+}
+
+std::optional<std::uint32_t> FakeFileSystem::file_attributes(const std::string& path) const {
+  const std::string key = normalise(path);
+  if (!existing.count(key)) return std::nullopt;
+  const auto it = attributes.find(key);
+  if (it != attributes.end()) return it->second;
+  return is_file(key) ? platform::file_attribute::archive : platform::file_attribute::directory;
+}
+
+bool FakeFileSystem::set_file_attributes(const std::string& path, std::uint32_t attrs) {
+  const std::string key = normalise(path);
+  if (!existing.count(key)) return false;
+  attributes[key] = attrs;
+  return true;
+}
+
 std::int64_t FakeDrives::disk_free_space_kb(const std::string& letter) const {
   if (letter.size() != 1) return -1;
   const auto it = free_kb.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fakes/fake_system.h"
 #include "fakes/scripted_ui.h"
 #include "platform/exit_routine_list.h"
 
@@ -23,13 +24,31 @@ class FakeFileSystem : public platform::FileSystem {
  public:
   bool file_exists(const std::string& path) const override;
   bool create_directory(const std::string& path) override;
+  std::optional<std::string> read_file(const std::string& path) const override;
+  bool write_file(const std::string& path, std::string_view bytes) override;
+  bool copy_file(const std::string& from, const std::string& to) override;
+  bool delete_file(const std::string& path) override;
+  std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
+  bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;
 
   void add(const std::string& path) { existing.insert(normalise(path)); }
+  // A file with its bytes and attributes, as if it lay on the disk.
+  void add_file(const std::string& path, std::string bytes,
+                std::uint32_t attributes = platform::file_attribute::archive);
+  // The bytes of a file; empty when there is none.
+  std::string bytes_of(const std::string& path) const;
   static std::string normalise(const std::string& path);
 
   std::set<std::string> existing;  // normalised paths
   std::set<char> read_only_drives;
   std::vector<std::string> created;  // in order of the calls, as given
+  std::map<std::string, std::string> contents;       // normalised path -> bytes; files only
+  std::map<std::string, std::uint32_t> attributes;   // normalised path -> bits
+  std::vector<std::string> written;  // write_file and copy_file targets, as given, in order
+
+ private:
+  bool parent_exists(const std::string& key) const;
+  bool is_file(const std::string& key) const { return contents.count(key) != 0; }
 };
 
 class FakeDrives : public platform::Drives {
@@ -84,7 +103,15 @@ struct FakeMachine {
   ScriptedUi ui;
   FakeShell shell;
   FakeResources resources;
-  app::App app{app::Ports{files, drives, hashing, program, ui, shell, resources}, {}};
+  FakeWindowsVersion windows_version;
+  FakeRegistry registry;
+  FakeProcessor processor;
+  FakeVolumes volumes;
+  FakeProcesses processes;
+  FakePower power;
+  app::App app{app::Ports{files, drives, hashing, program, ui, shell, resources, windows_version, registry, processor,
+                          volumes, processes, power},
+               {}};
 };
 
 }  // namespace korvane::fakes

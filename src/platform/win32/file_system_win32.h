@@ -7,6 +7,12 @@ class Win32FileSystem : public platform::FileSystem {
  public:
   bool file_exists(const std::string& path) const override;
   bool create_directory(const std::string& path) override;
+  std::optional<std::string> read_file(const std::string& path) const override;
+  bool write_file(const std::string& path, std::string_view bytes) override;
+  bool copy_file(const std::string& from, const std::string& to) override;
+  bool delete_file(const std::string& path) override;
+  std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
+  bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;
 };
 
 }  // namespace korvane::win32

@@ -7,10 +7,16 @@
 #include "platform/win32/drives_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/hashing_win32.h"
+#include "platform/win32/power_win32.h"
+#include "platform/win32/processes_win32.h"
+#include "platform/win32/processor_win32.h"
 #include "platform/win32/program_runtime_win32.h"
+#include "platform/win32/registry_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/shell_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
+#include "platform/win32/volumes_win32.h"
+#include "platform/win32/windows_version_win32.h"
 
 namespace {
 
@@ -37,8 +43,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   korvane::win32::Win32UiRuntime ui;
   korvane::win32::Win32Shell shell;
   korvane::win32::Win32Resources resources;
+  korvane::win32::Win32WindowsVersion windows_version;
+  korvane::win32::Win32Registry registry;
+  korvane::win32::Win32Processor processor;
+  korvane::win32::Win32Volumes volumes;
+  korvane::win32::Win32Processes processes;
+  korvane::win32::Win32Power power;
 
-  static korvane::app::App app{korvane::app::Ports{files, drives, hashing, program, ui, shell, resources}, {}};
+  static korvane::app::App app{korvane::app::Ports{files, drives, hashing, program, ui, shell, resources,
+                                                   windows_version, registry, processor, volumes, processes, power},
+                               {}};
   const int code = korvane::app::start_program(app);
   program.end_program(code);
 }

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/power.h"
+
+namespace korvane::win32 {
+
+class Win32Power : public platform::Power {
+ public:
+  bool enable_privilege(const std::string& privilege_name) override;
+  bool restart_windows() override;
+};
+
+}  // namespace korvane::win32

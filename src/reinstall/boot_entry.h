@@ -1,0 +1,34 @@
+#pragma once
+// The boot entry that hands the next start to grldr once: through bcdedit on
+// Windows 7 to 10, through boot.ini on the others.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "platform/text_codec.h"
+
+namespace korvane::reinstall {
+
+// The fixed identifier of the program's boot-manager entry.
+inline constexpr std::string_view kBootEntryId = "{ffffffff-8d96-11de-8e71-ffffffffffff}";
+
+// The six bcdedit command lines, in order. `system_folder` is the path of the
+// Windows system folder ("C:\Windows\system32\"), whose drive names the device.
+std::array<std::string, 6> bcd_boot_entry_commands(std::string_view title, std::string_view system_folder);
+
+// Keeps bcdedit.exe in the program's folder, then runs the six command lines
+// hidden, one after the other, each waited for. Their exit codes are not
+// judged (creating an entry that exists fails harmlessly); false when bcdedit
+// could not be started at all.
+bool add_bcd_boot_entry(app::App& app);
+
+// Makes grldr the default entry of boot.ini with a 5-second menu, after saving
+// the file as boot.bak for the DOS side to put back. A boot.bak saved by an
+// earlier run is kept while boot.ini still holds the entry, so a second run
+// before the restart cannot replace the original with a changed copy. When
+// the copy cannot be saved, boot.ini is left unchanged. The title is written
+// as GBK. False when boot.ini was not fully changed.
+bool add_boot_ini_entry(app::App& app, const platform::TextCodec& codec);
+
+}  // namespace korvane::reinstall

@@ -1,0 +1,76 @@
+#include "reinstall/ghost_lines.h"
+
+#include <optional>
+
+#include "sysinfo/machine_facts.h"
+
+namespace korvane::reinstall {
+namespace {
+
+constexpr std::size_t kMaxTailLength = 9999;
+
+std::optional<platform::StorageDeviceNumber> device_number_of(platform::Volumes& volumes, std::string_view drive) {
+  if (drive.empty()) return std::nullopt;
+  return volumes.storage_device_number(drive.front());
+}
+
+// "D:P" of the drive that holds `path`.
+std::string partition_ref(platform::Volumes& volumes, std::string_view path) {
+  return std::to_string(drive_disk_number(volumes, path)) + ":" + std::to_string(drive_partition_number(volumes, path));
+}
+
+// The path without its drive letter and colon: "\tesmo" for "D:\tesmo".
+std::string path_tail(std::string_view path) {
+  return path.size() > 2 ? std::string(path.substr(2, kMaxTailLength)) : std::string();
+}
+
+}  // namespace
+
+std::int32_t drive_disk_number(platform::Volumes& volumes, std::string_view drive) {
+  const auto number = device_number_of(volumes, drive);
+  return number ? static_cast<std::int32_t>(number->device_number) + 1 : -1;
+}
+
+std::int32_t drive_partition_number(platform::Volumes& volumes, std::string_view drive) {
+  const auto number = device_number_of(volumes, drive);
+  return number ? static_cast<std::int32_t>(number->partition_number) : -1;
+}
+
+std::string ghost_restore_line(app::App& app) {
+  platform::Volumes& volumes = app.ports.volumes;
+  const std::string& root = app.state.working_root;
+  const std::string system = sysinfo::system_drive_root(app.ports.shell);
+  // The destination disk is 1, the disk the BIOS started from.
+  return "ghost.exe -clone,mode=pload,src=" + partition_ref(volumes, root) + path_tail(root) + "\\" +
+         app.state.chosen_section + ".gho:1,dst=1:" + std::to_string(drive_partition_number(volumes, system)) +
+         " -fx -sure -rb";
+}
+
+std::string ghost_dump_line(app::App& app) {
+  platform::Volumes& volumes = app.ports.volumes;
+  const std::string& root = app.state.working_root;
+  const std::string system = sysinfo::system_drive_root(app.ports.shell);
+  return "ghost.exe -nousb -clone,mode=pdump,src=" + partition_ref(volumes, system) +
+         ",dst=" + partition_ref(volumes, root) + path_tail(root) + "\\wkt.gho -sure -fro -rb -z";
+}
+
+std::string ghost_file_restore_line(app::App& app, std::string_view image_path) {
+  platform::Volumes& volumes = app.ports.volumes;
+  const std::string system = sysinfo::system_drive_root(app.ports.shell);
+  return "ghost.exe -clone,mode=pload,src=" + partition_ref(volumes, image_path) + path_tail(image_path) +
+         ":1,dst=" + partition_ref(volumes, system) + " -fx -sure -rb";
+}
+
+std::string system_backup_image(const app::App& app) { return app.state.working_root + "\\wkt.gho"; }
+
+std::string ghost_batch_path(platform::Shell& shell) { return sysinfo::system_drive_root(shell) + "ghostwj.bat"; }
+
+bool write_ghost_batch(app::App& app, const platform::TextCodec& codec, std::string_view line) {
+  const std::string path = ghost_batch_path(app.ports.shell);
+  std::string gbk;
+  if (codec.utf8_to_gbk(line, gbk) && app.ports.files.write_file(path, gbk)) return true;
+  app.ports.files.delete_file(path);
+  return false;
+}
+
+}  // namespace korvane::reinstall

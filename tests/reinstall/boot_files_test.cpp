@@ -1,0 +1,124 @@
+#include "reinstall/boot_files.h"
+
+#include <gtest/gtest.h>
+
+#include "reinstall/bcdedit_tool.h"
+#include "reinstall/boot_payload.h"
+#include "reinstall_machine.h"
+
+namespace korvane::reinstall {
+namespace {
+
+using namespace platform::file_attribute;
+
+std::uint32_t get_version(std::uint32_t major, std::uint32_t minor) { return (minor << 8) | major; }
+
+TEST(MenuLst, CarriedFileIsTheSeventeenLinesWithBomAndCrLf) {
+  const std::string expected =
+      "\xEF\xBB\xBF"
+      "timeout 5\r\ndefault 0\r\ncolor blue\r\n\r\n#graphicsmode -1 800:600\r\n\r\n#font /Boot/grub/234.hex\r\n"
+      "color border=0xffffff\r\n\r\ntitle YES>>>>>>>>>\r\nmap --mem /rdos.ima (fd0)\r\nmap --hook\r\n"
+      "chainloader (fd0)+1\r\nrootnoverify (fd0)\r\n\r\ntitle NO<<<<<<<<<<\r\nconfigfile (md)4+8\r\n";
+  EXPECT_EQ(carried_menu_lst(), expected);
+  EXPECT_EQ(expected.size(), 260u);
+}
+
+TEST(WriteBootFiles, GrldrMbrOnlyForVistaAndLater) {
+  const struct {
+    const char* what;
+    std::uint32_t reported;
+    bool mbr;
+  } cases[] = {
+      {"XP", get_version(5, 1), false},
+      {"Server 2003", get_version(5, 2), false},
+      {"2000", get_version(5, 0), false},
+      {"Vista", get_version(6, 0), true},
+      {"7", get_version(6, 1), true},
+      {"8, 8.1 and 10 report 6.2", get_version(6, 2), true},
+  };
+  for (const auto& c : cases) {
+    ReinstallMachine m;
+    m.windows_version.reported = c.reported;
+    m.files.add_file("C:\\rdos.ima", "OLD");
+    ASSERT_TRUE(write_boot_files(m.app)) << c.what;
+    EXPECT_EQ(m.files.bytes_of("C:\\rdos.ima"), "RDOS-IMAGE") << c.what << ": replaced";
+    EXPECT_EQ(m.files.bytes_of("C:\\grldr"), "GRLDR") << c.what;
+    EXPECT_EQ(m.files.bytes_of("C:\\menu.lst"), carried_menu_lst()) << c.what;
+    EXPECT_EQ(m.files.file_exists("C:\\grldr.mbr"), c.mbr) << c.what;
+  }
+}
+
+TEST(WriteBootFiles, GoToTheRootOfTheWindowsDrive) {
+  ReinstallMachine m;
+  m.shell.folders[platform::SpecialFolder::windows] = "D:\\WINDOWS\\";
+  ASSERT_TRUE(write_boot_files(m.app));
+  EXPECT_EQ(m.files.written, (std::vector<std::string>{"D:\\rdos.ima", "D:\\grldr", "D:\\menu.lst", "D:\\grldr.mbr"}));
+}
+
+TEST(WriteBootFiles, AFailedWriteIsReported) {
+  ReinstallMachine m;
+  m.files.add_file("C:\\grldr", "LOCKED", read_only);
+  EXPECT_FALSE(write_boot_files(m.app));
+  EXPECT_EQ(m.files.bytes_of("C:\\menu.lst"), carried_menu_lst()) << "the others are still written";
+}
+
+TEST(BootPayload, ABuildWithoutAFileRefusesBeforeWritingAnything) {
+  for (const char* name : {"rdos.ima", "grldr", "grldr.mbr"}) {
+    ReinstallMachine m;
+    m.resources.files.erase(name);
+    EXPECT_EQ(missing_boot_file(m.resources), name);
+    const std::string refusal = boot_payload_refusal(m.resources);
+    EXPECT_NE(refusal.find(name), std::string::npos) << refusal;
+    EXPECT_FALSE(write_boot_files(m.app));
+    EXPECT_TRUE(m.files.written.empty()) << name;
+  }
+  ReinstallMachine complete;
+  EXPECT_EQ(boot_payload_refusal(complete.resources), "");
+  complete.resources.files.erase("bcdedit.exe");
+  EXPECT_EQ(boot_payload_refusal(complete.resources), "") << "Windows has a bcdedit of its own";
+}
+
+class BcdeditTool : public testing::Test {
+ protected:
+  const std::string tool = "C:\\Program Files\\Korvane\\bcdedit.exe";
+  ReinstallMachine m;
+};
+
+TEST_F(BcdeditTool, ACopyInTheProgramFolderIsUsedUnchanged) {
+  m.files.add_file(tool, "USER'S BCDEDIT", archive);
+  m.resources.files["bcdedit.exe"] = "CARRIED";
+  EXPECT_TRUE(ensure_bcdedit_tool(m.app.ports));
+  EXPECT_EQ(m.files.bytes_of(tool), "USER'S BCDEDIT");
+  EXPECT_EQ(m.files.file_attributes(tool), archive);
+}
+
+TEST_F(BcdeditTool, TheCarriedCopyIsWrittenAndMarked) {
+  m.resources.files["bcdedit.exe"] = "CARRIED";
+  EXPECT_TRUE(ensure_bcdedit_tool(m.app.ports));
+  EXPECT_EQ(m.files.bytes_of(tool), "CARRIED");
+  EXPECT_EQ(m.files.file_attributes(tool), read_only | hidden | system);
+}
+
+TEST_F(BcdeditTool, WithoutACarriedCopyWindowsOwnIsCopiedFromTheNativeSystemFolder) {
+  m.files.add_file("C:\\Windows\\Sysnative\\bcdedit.exe", "NATIVE 64-BIT");
+  m.files.add_file("C:\\Windows\\system32\\bcdedit.exe", "WHAT SYSTEM32 SHOWS");
+
+  EXPECT_TRUE(ensure_bcdedit_tool(m.app.ports)) << "a 32-bit process on 64-bit Windows";
+  EXPECT_EQ(m.files.bytes_of(tool), "NATIVE 64-BIT");
+  EXPECT_EQ(m.files.file_attributes(tool), read_only | hidden | system);
+
+  ReinstallMachine native;
+  native.files.add_file("C:\\Windows\\system32\\bcdedit.exe", "SYSTEM32");
+  native.windows_version.facts->bitness = {.wow64 = false, .process_is_64_bit = true};
+  EXPECT_TRUE(ensure_bcdedit_tool(native.app.ports)) << "a 64-bit process sees the real System32";
+  EXPECT_EQ(native.files.bytes_of(tool), "SYSTEM32");
+}
+
+TEST_F(BcdeditTool, NoCopyAnywhere) {
+  EXPECT_FALSE(ensure_bcdedit_tool(m.app.ports));
+  EXPECT_FALSE(m.files.file_exists(tool));
+  EXPECT_FALSE(set_hidden_system_readonly(m.files, tool));
+}
+
+}  // namespace
+}  // namespace korvane::reinstall

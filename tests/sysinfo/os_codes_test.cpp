@@ -1,0 +1,65 @@
+#include "sysinfo/os_codes.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/fake_machine.h"
+
+namespace korvane::sysinfo {
+namespace {
+
+TEST(OsCode, WholeNameEqualityOnly) {
+  const struct {
+    const char* name;
+    OsCode code;
+  } cases[] = {
+      {"win98", 1}, {"Windows 2000", 2}, {"Windows XP", 3}, {"Windows 2003", 4}, {"Windows 2008", 5},
+      {"Windows 98", 6}, {"Windows 7", 7}, {"Windows 8", 8}, {"Windows 8.1", 9}, {"Windows 10", 10},
+      // Names the naming routine really gives that have no row.
+      {"Windows Vista", -1}, {"Windows Server 2008 ", -1}, {"Windows Server 2008 R2 ", -1},
+      {"Windows Server 2012", -1}, {"Windows Server 2012 R2", -1}, {"Windows Server 2003 R2, ", -1},
+      {"Windows Server Technical Preview ", -1}, {"", -1},
+      // Near misses.
+      {"windows 7", -1}, {"Windows 7 ", -1}, {"Windows 10 Professional", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(os_code_for_name(c.name), c.code) << '"' << c.name << '"';
+}
+
+std::uint32_t get_version(std::uint32_t major, std::uint32_t minor, std::uint32_t build = 0) {
+  return (build << 16) | (minor << 8) | major;
+}
+
+TEST(NtVersionCode, ByTheReportedVersion) {
+  const struct {
+    const char* what;
+    std::uint32_t reported;
+    NtVersionCode code;
+  } cases[] = {
+      {"2000", get_version(5, 0, 2195), 1},
+      {"XP", get_version(5, 1, 2600), 2},
+      {"Server 2003 and XP x64", get_version(5, 2, 3790), 3},
+      {"Vista and Server 2008", get_version(6, 0, 6002), 4},
+      {"7 and Server 2008 R2", get_version(6, 1, 7601), 5},
+      {"8, and 8.1 and 10 as reported to us", get_version(6, 2, 9200), 6},
+      {"98 (4.10 reads as 5.0)", 0xC0000000u | get_version(4, 10, 2222), 1},
+      {"Me (4.90)", get_version(4, 90, 3000), -1},
+      {"NT 4.0", get_version(4, 0, 1381), -1},
+      {"8.1 with a manifest that admits it", get_version(6, 3, 9600), -1},
+      {"10 with a manifest that admits it", get_version(10, 0, 19045), -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nt_version_code_for(c.reported), c.code) << c.what;
+}
+
+TEST(OsCodes, EightPointOneIsNamedByItsTrueVersionButCodedByItsReportedOne) {
+  fakes::FakeMachine m;
+  m.windows_version.facts->true_major = 6;
+  m.windows_version.facts->true_minor = 3;
+  m.windows_version.reported = get_version(6, 2, 9200);
+  EXPECT_EQ(os_code_from_name(m.windows_version, m.registry), 9);
+  EXPECT_EQ(nt_version_code(m.windows_version), 6);
+  EXPECT_TRUE(uses_bcd_boot_entry(9));
+  EXPECT_FALSE(uses_bcd_boot_entry(-1)) << "Vista and the servers go through boot.ini";
+  EXPECT_FALSE(uses_bcd_boot_entry(3));
+}
+
+}  // namespace
+}  // namespace korvane::sysinfo
