@@ -155,6 +155,7 @@ bool DownloadTask::running() const {
 }
 
 bool DownloadTask::start() {
+  std::lock_guard control(control_mutex_);
   std::unique_lock lock(mutex_);
   if (invalid_ != ErrorCode::none) return false;
   if (status_ == TaskStatus::start_pending || status_ == TaskStatus::downloading ||
@@ -202,6 +203,7 @@ void DownloadTask::refuse(ErrorCode error, const std::string& detail) {
 }
 
 void DownloadTask::join() {
+  std::lock_guard control(control_mutex_);
   if (runner_.joinable()) runner_.join();
 }
 
@@ -234,11 +236,6 @@ TaskSnapshot DownloadTask::snapshot() const {
     if (live && seconds > 0) s.average_speed = static_cast<int64_t>(static_cast<double>(s.received) / seconds);
   }
   return s;
-}
-
-void DownloadTask::set_status(TaskStatus status) {
-  std::lock_guard lock(mutex_);
-  status_ = status;
 }
 
 void DownloadTask::run() {
@@ -362,8 +359,8 @@ DownloadTask::SessionEnd DownloadTask::run_session() {
     session_error_ = ErrorCode::none;
     session_detail_.clear();
     if (!stop_requested_) session_ending_ = false;
+    spawn_worker(true);
   }
-  spawn_worker(true);
   bool spawned_rest = false;
   auto last_save = Clock::now();
   for (;;) {
@@ -406,17 +403,12 @@ DownloadTask::SessionEnd DownloadTask::run_session() {
 }
 
 void DownloadTask::spawn_worker(bool probe) {
-  // Called by the runner; the caller holds mutex_ except for the first worker.
+  // The caller holds mutex_.
   auto worker = std::make_unique<Worker>();
   worker->client = transport_.make_client();
   worker->buffer.resize(options_.write_buffer);
   Worker& w = *worker;
-  if (probe) {
-    std::lock_guard lock(mutex_);
-    workers_.push_back(std::move(worker));
-  } else {
-    workers_.push_back(std::move(worker));
-  }
+  workers_.push_back(std::move(worker));
   w.thread = std::thread(&DownloadTask::worker_main, this, std::ref(w), probe);
 }
 
@@ -461,7 +453,8 @@ void DownloadTask::worker_main(Worker& worker, bool probe) {
     }
     if (session_ending_) break;
     if (f.verdict == Fetch::Verdict::ok) {
-      if (plan_ready_) probe = false;
+      std::lock_guard lock(mutex_);
+      probe = !plan_ready_;
       continue;
     }
     // A transient failure: retry after a pause that doubles each time.
@@ -475,8 +468,7 @@ void DownloadTask::worker_main(Worker& worker, bool probe) {
         discarded_ += plan_.done().total();
         plan_ready_ = false;
       }
-      if (!plan_ready_) probe = true;
-      else probe = false;
+      probe = !plan_ready_;
     }
     if (++worker.failures >= options_.attempts_without_progress) break;
     auto delay = options_.retry_delay_first * (1 << std::min(worker.failures - 1, 16));
@@ -487,7 +479,7 @@ void DownloadTask::worker_main(Worker& worker, bool probe) {
   wake_.notify_all();
 }
 
-bool DownloadTask::fetch(Worker& worker, Fetch& f) {
+void DownloadTask::fetch(Worker& worker, Fetch& f) {
   HttpRequest request;
   request.url = url_;
   request.referrer = spec_.referrer;
@@ -508,20 +500,19 @@ bool DownloadTask::fetch(Worker& worker, Fetch& f) {
   Sink sink(*this, worker, f);
   worker.stalled = false;
   worker.client->reset_interrupt();
-  if (session_ending_) return false;
+  if (session_ending_) return;
   worker.last_activity = now_ticks();
   worker.in_transfer = true;
   const TransferResult result = worker.client->get(request, sink);
   worker.in_transfer = false;
   if (f.counted_active) --active_;
 
-  if (f.verdict == Fetch::Verdict::ok && f.claim && !flush_buffer(worker, f)) {
-    // flush_buffer has set the verdict
-  }
+  if (f.verdict == Fetch::Verdict::ok && f.claim) flush_buffer(worker, f);  // sets the verdict on failure
+  // Whatever could not be written is dropped.
   pending_ -= static_cast<int64_t>(f.buffered);
   discarded_ += static_cast<int64_t>(f.buffered);
   f.buffered = 0;
-  if (f.verdict != Fetch::Verdict::ok || f.claim_done) return f.progressed;
+  if (f.verdict != Fetch::Verdict::ok || f.claim_done) return;
 
   if (result.outcome == TransferOutcome::completed && f.claim) {
     std::lock_guard lock(mutex_);
@@ -532,10 +523,13 @@ bool DownloadTask::fetch(Worker& worker, Fetch& f) {
       version_.length = length;
       f.claim.reset();
       f.claim_done = true;
-      return f.progressed;
+      return;
     }
   }
-  if (f.claim_done || (!f.claim && plan_ready_ && plan_.complete())) return f.progressed;
+  {
+    std::lock_guard lock(mutex_);
+    if (f.claim_done || (!f.claim && plan_ready_ && plan_.complete())) return;
+  }
   switch (result.outcome) {
     case TransferOutcome::completed:
     case TransferOutcome::stopped:
@@ -551,7 +545,6 @@ bool DownloadTask::fetch(Worker& worker, Fetch& f) {
       f.set(Fetch::Verdict::fatal, ErrorCode::invalid_address, result.detail);
       break;
   }
-  return f.progressed;
 }
 
 bool DownloadTask::accept_head(Fetch& f, const ResponseHead& head) {

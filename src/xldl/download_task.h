@@ -92,7 +92,7 @@ class DownloadTask {
   SessionEnd run_session();
   void spawn_worker(bool probe);
   void worker_main(Worker& worker, bool probe);
-  bool fetch(Worker& worker, Fetch& fetch);
+  void fetch(Worker& worker, Fetch& fetch);
   bool accept_head(Fetch& fetch, const struct ResponseHead& head);
   bool flush_buffer(Worker& worker, Fetch& fetch);
   void fail_session(ErrorCode code, const std::string& detail);
@@ -100,7 +100,6 @@ class DownloadTask {
   void end_session();
   void save_state();
   ErrorCode finish();
-  void set_status(TaskStatus status);
   void watch_workers(std::chrono::steady_clock::time_point now);
   bool sleep_unless_stopped(std::chrono::steady_clock::duration delay);
 
@@ -112,6 +111,7 @@ class DownloadTask {
   std::string url_;  // normalized; empty when invalid
   ErrorCode invalid_ = ErrorCode::none;
 
+  std::mutex control_mutex_;  // one start() or join() at a time: the runner is joined once
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::thread runner_;
