@@ -56,7 +56,7 @@ DWORD inner_done_at = 0;
 // A timer handled inside the outer wait starts a second, longer wait.
 void CALLBACK start_inner_wait(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   KillTimer(hwnd, id);
-  nested_runtime->pumping_wait(300, 0);
+  nested_runtime->pumping_wait(1000, 0);
   inner_done_at = GetTickCount();
 }
 
@@ -66,9 +66,10 @@ TEST(Win32PumpingWait, WaitsWhileDispatchingAndNests) {
   HWND relay = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   SetTimer(relay, 1, 50, start_inner_wait);
   const DWORD start = GetTickCount();
-  EXPECT_TRUE(ui.pumping_wait(100, 0));
+  // Generous margins: a loaded machine may run the 50 ms timer late.
+  EXPECT_TRUE(ui.pumping_wait(500, 0));
   const DWORD elapsed = GetTickCount() - start;
-  EXPECT_GE(elapsed, 330u) << "the inner wait started at 50 ms delays the outer one";
+  EXPECT_GE(elapsed, 1000u) << "the inner wait started inside the outer one delays it";
   EXPECT_NE(inner_done_at, 0u);
 
   const DWORD zero_start = GetTickCount();
