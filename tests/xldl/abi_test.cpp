@@ -50,7 +50,6 @@ class EntryPoints : public ::testing::Test {
     server = nullptr;
   }
   void SetUp() override {
-    folder = scratch_folder();
     set_api_engine_options(fast_options());
     ASSERT_EQ(XL_Init(), 1);
   }
@@ -71,7 +70,8 @@ class EntryPoints : public ::testing::Test {
   }
 
   static FaultServer* server;
-  std::filesystem::path folder;
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
 };
 
 FaultServer* EntryPoints::server = nullptr;

@@ -20,7 +20,6 @@ class Download : public ::testing::Test {
     server = nullptr;
   }
 
-  void SetUp() override { folder = scratch_folder(); }
 
   std::shared_ptr<DownloadTask> task_for(const std::string& url, const std::string& name = "image.gho") {
     TaskSpec spec;
@@ -46,7 +45,8 @@ class Download : public ::testing::Test {
   }
 
   static FaultServer* server;
-  std::filesystem::path folder;
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   Engine engine{fast_options(), make_native_transport()};
 };
 

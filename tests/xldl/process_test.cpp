@@ -43,9 +43,9 @@ class Process : public ::testing::Test {
     delete server;
     server = nullptr;
   }
-  void SetUp() override { folder = scratch_folder(); }
   static FaultServer* server;
-  std::filesystem::path folder;
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
 };
 
 FaultServer* Process::server = nullptr;
