@@ -15,6 +15,32 @@ namespace {
 
 constexpr int64_t MiB = 1024 * 1024;
 
+// A running xldl-get; killed and reaped at the latest when the test ends.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The exit status, or minus the signal that ended it.
+  int wait_exit() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+  void kill_now() { kill(pid_, SIGKILL); }
+
+ private:
+  pid_t pid_;
+};
+
 // Starts xldl-get; `max_file_size` > 0 caps the size of any file it writes.
 pid_t start_get(const std::string& url, const std::filesystem::path& target, rlim_t max_file_size = 0) {
   const pid_t pid = fork();
@@ -28,12 +54,6 @@ pid_t start_get(const std::string& url, const std::filesystem::path& target, rli
     _exit(127);
   }
   return pid;
-}
-
-int wait_exit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 class Process : public ::testing::Test {
@@ -54,14 +74,14 @@ TEST_F(Process, KilledMidDownloadResumesAndFetchesLittleTwice) {
   const int64_t size = 24 * MiB;
   server->serve("killed", size, R"({"seed": 31, "rate": 2000000})");
   const auto target = folder / "image.gho";
-  const pid_t first = start_get(server->file_url("killed"), target);
+  Child first(start_get(server->file_url("killed"), target));
   ASSERT_TRUE(eventually([&] { return server->bytes_sent("killed") >= size / 2; }));
-  kill(first, SIGKILL);
-  EXPECT_EQ(wait_exit(first), -SIGKILL);
+  first.kill_now();
+  EXPECT_EQ(first.wait_exit(), -SIGKILL);
   ASSERT_TRUE(std::filesystem::exists(state_path(target)));
 
   server->serve("killed", size, R"({"seed": 31})");
-  EXPECT_EQ(wait_exit(start_get(server->file_url("killed"), target)), 0);
+  EXPECT_EQ(Child(start_get(server->file_url("killed"), target)).wait_exit(), 0);
   EXPECT_TRUE(holds_served_file(target, 31, size));
   const int64_t twice = server->bytes_sent("killed") - size;
   RecordProperty("bytes_fetched_twice", std::to_string(twice));
@@ -82,7 +102,7 @@ TEST_F(Process, AFullDiskEndsWithTheWriteErrorAndNoFinishedFile) {
   for (const auto& c : cases) {
     server->serve(c.name, 4 * MiB, c.settings);
     const auto target = folder / c.name;
-    EXPECT_EQ(wait_exit(start_get(server->file_url(c.name), target, MiB)), 100 + 2) << c.name;
+    EXPECT_EQ(Child(start_get(server->file_url(c.name), target, MiB)).wait_exit(), 100 + 2) << c.name;
     EXPECT_FALSE(std::filesystem::exists(target)) << c.name;
   }
 }
