@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "forms/data_backup_window.h"
+#include "forms/data_restore_window.h"
 #include "platform/win32/kit/gdiplus_session.h"
 #include "platform/win32/kit/picture.h"
 #include "platform/win32/resources_win32.h"
@@ -186,6 +188,56 @@ TEST_F(KitTest, WritesFromOtherThreadsArriveAndClosedWindowsIgnoreThem) {
   ui.pumping_wait(20, 0);
   EXPECT_EQ(std::get<std::string>(ui.read_property(kLabel, Property::caption)), "");
   EXPECT_EQ(ui.list_add_row(kList), 0);
+}
+
+// A modal dialog: Esc asks to close only where its template says so, and a
+// click on a check box is read back as its tick.
+struct DialogRun {
+  bool asked_to_close = false;
+  std::int64_t ticked = 0;
+};
+
+DialogRun run_dialog(const ui::WindowTemplate& tpl, Control check_box) {
+  Win32UiRuntime ui;
+  DialogRun run;
+  constexpr UINT_PTR kPressEsc = 0x7001, kLook = 0x7002;
+  EXPECT_TRUE(ui.load_window(tpl, [&](Control c, Event e, ui::EventArgs) -> std::int32_t {
+    HWND hwnd = ui.window_handle(tpl.id);
+    if (c.id == 0 && e == Event::created) {
+      SetTimer(hwnd, kPressEsc, 100, nullptr);
+      SetTimer(hwnd, kLook, 400, nullptr);
+    }
+    if (e == Event::timer_tick && c.id == kPressEsc) {
+      // Keys go to the focused control, as a person's would.
+      KillTimer(hwnd, kPressEsc);
+      EXPECT_NE(GetFocus(), hwnd) << "the first tab stop has the focus";
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0);
+    }
+    if (e == Event::may_close) run.asked_to_close = true;
+    if (e == Event::timer_tick && c.id == kLook) {
+      KillTimer(hwnd, kLook);
+      HWND box = GetDlgItem(hwnd, static_cast<int>(check_box.id));
+      SendMessageW(box, BM_CLICK, 0, 0);
+      run.ticked = std::get<std::int64_t>(ui.read_property(check_box, Property::ticked));
+      DestroyWindow(hwnd);
+    }
+    return 0;
+  }));
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  return run;
+}
+
+TEST(KitDialogs, EscClosesOnlyWhereTheTemplateSaysSo) {
+  const DialogRun restore =
+      run_dialog(forms::data_restore_window::window_template(), forms::data_restore_window::选择框1);
+  EXPECT_TRUE(restore.asked_to_close);
+  EXPECT_EQ(restore.ticked, 1);
+  const DialogRun backup = run_dialog(forms::data_backup_window::window_template(), forms::data_backup_window::选择框2);
+  EXPECT_FALSE(backup.asked_to_close);
+  EXPECT_EQ(backup.ticked, 1);
 }
 
 TEST(KitPicture, DecodesStillAndAnimatedPicturesAndRefusesOthers) {
