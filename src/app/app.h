@@ -5,6 +5,8 @@
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/hashing.h"
+#include "platform/http_transport.h"
+#include "platform/ping.h"
 #include "platform/power.h"
 #include "platform/processes.h"
 #include "platform/processor.h"
@@ -12,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
+#include "platform/text_codec.h"
 #include "platform/ui_runtime.h"
 #include "platform/volumes.h"
 #include "platform/windows_version.h"
@@ -32,6 +35,9 @@ struct Ports {
   platform::Volumes& volumes;
   platform::Processes& processes;
   platform::Power& power;
+  platform::TextCodec& codec;
+  platform::HttpTransport& http;
+  platform::Ping& ping;
 };
 
 struct App {

@@ -31,6 +31,7 @@ struct GlobalState {
   std::string boot_entry_title;
   std::vector<std::string> backup_file_list;
   std::vector<std::string> catalog_sections;
+  bool catalog_load_running = false;  // a catalogue load is adding rows
   std::optional<ui::ImageListHandle> catalog_icon_list;
   std::string chosen_section;
   std::string display_name;

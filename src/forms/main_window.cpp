@@ -5,6 +5,7 @@
 #include "app/close.h"
 #include "app/main_window_setup.h"
 #include "app/navigation.h"
+#include "catalog/image_catalog.h"
 #include "korvane_build_settings.h"
 
 namespace korvane::forms::main_window {
@@ -241,6 +242,7 @@ const app::EventBinding kBindings[] = {
     {标签EX8, Event::label_released, handler<&app::open_working_root>()},
     {标签EX19, Event::label_released, handler<&app::open_working_root>()},
     {图片按钮EX8, Event::clicked, handler<&app::show_tools_page>()},
+    {按钮EX1, Event::clicked, handler<&catalog::refresh_catalog>()},
     {按钮EX2, Event::clicked, app::no_action},
     {show_main_window_item, Event::menu_chosen, handler<&app::show_main_window>()},
     {official_site_item, Event::menu_chosen, handler<&app::open_official_site>()},

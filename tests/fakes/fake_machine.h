@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fakes/fake_ping.h"
 #include "fakes/fake_system.h"
+#include "fakes/iconv_text_codec.h"
+#include "fakes/recording_http_transport.h"
 #include "fakes/scripted_ui.h"
 #include "platform/exit_routine_list.h"
 
@@ -109,8 +112,11 @@ struct FakeMachine {
   FakeVolumes volumes;
   FakeProcesses processes;
   FakePower power;
+  IconvTextCodec codec;
+  RecordingHttpTransport http;
+  FakePing ping;
   app::App app{app::Ports{files, drives, hashing, program, ui, shell, resources, windows_version, registry, processor,
-                          volumes, processes, power},
+                          volumes, processes, power, codec, http, ping},
                {}};
 };
 

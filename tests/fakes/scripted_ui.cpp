@@ -141,6 +141,63 @@ void ScriptedUi::destroy_window(ui::WindowId window) {
   windows_.erase(window);
 }
 
+int ScriptedUi::list_column_count(ui::Control list) {
+  return is_open(list.window) ? static_cast<int>(lists[list].columns.size()) : 0;
+}
+
+void ScriptedUi::list_insert_column(ui::Control list, int position, const ui::ListColumn& column) {
+  if (!is_open(list.window)) return;
+  List& l = lists[list];
+  if (position < 1 || position > static_cast<int>(l.columns.size()) + 1) throw std::out_of_range("column position");
+  l.columns.insert(l.columns.begin() + (position - 1), column);
+  for (auto& row : l.rows) row.insert(row.begin() + (position - 1), ListCell{});
+}
+
+void ScriptedUi::list_set_column(ui::Control list, int position, const ui::ListColumn& column) {
+  if (!is_open(list.window)) return;
+  List& l = lists[list];
+  l.columns.at(static_cast<std::size_t>(position - 1)) = column;
+  ++l.column_updates;
+}
+
+void ScriptedUi::list_delete_all_rows(ui::Control list) {
+  if (is_open(list.window)) lists[list].rows.clear();
+}
+
+int ScriptedUi::list_add_row(ui::Control list) {
+  if (!is_open(list.window)) return 0;
+  List& l = lists[list];
+  l.rows.emplace_back(l.columns.size());
+  return static_cast<int>(l.rows.size());
+}
+
+int ScriptedUi::list_row_count(ui::Control list) {
+  return is_open(list.window) ? static_cast<int>(lists[list].rows.size()) : 0;
+}
+
+ScriptedUi::ListCell& ScriptedUi::cell(ui::Control list, int row, int column) {
+  return lists[list].rows.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
+}
+
+void ScriptedUi::list_set_icon(ui::Control list, int row, int column, ui::ImageListHandle images, int image) {
+  if (!is_open(list.window)) return;
+  ListCell& c = cell(list, row, column);
+  c.icon_list = images;
+  c.icon = image;
+}
+
+void ScriptedUi::list_set_text(ui::Control list, int row, int column, std::string_view text) {
+  if (is_open(list.window)) cell(list, row, column).text = std::string(text);
+}
+
+void ScriptedUi::list_set_additional_text(ui::Control list, int row, int column, std::string_view text) {
+  if (is_open(list.window)) cell(list, row, column).additional_text = std::string(text);
+}
+
+void ScriptedUi::list_redraw(ui::Control list) {
+  if (is_open(list.window)) ++lists[list].redraws;
+}
+
 bool ScriptedUi::is_open(ui::WindowId window) const { return windows_.count(window) != 0; }
 
 bool ScriptedUi::run_next_due(std::int64_t limit) {

@@ -37,6 +37,16 @@ class ScriptedUi : public ui::UiRuntime {
   void start_thread(std::function<void()> routine) override;
   void process_events() override;
   bool pumping_wait(std::int32_t amount, std::int32_t unit) override;
+  int list_column_count(ui::Control list) override;
+  void list_insert_column(ui::Control list, int position, const ui::ListColumn& column) override;
+  void list_set_column(ui::Control list, int position, const ui::ListColumn& column) override;
+  void list_delete_all_rows(ui::Control list) override;
+  int list_add_row(ui::Control list) override;
+  int list_row_count(ui::Control list) override;
+  void list_set_icon(ui::Control list, int row, int column, ui::ImageListHandle images, int image) override;
+  void list_set_text(ui::Control list, int row, int column, std::string_view text) override;
+  void list_set_additional_text(ui::Control list, int row, int column, std::string_view text) override;
+  void list_redraw(ui::Control list) override;
 
   // --- the script ---
   // Runs `action` on the window thread when the virtual clock reaches `at_ms`.
@@ -71,6 +81,22 @@ class ScriptedUi : public ui::UiRuntime {
   };
   std::map<ui::ImageListHandle, ImageList> image_lists;
   std::vector<std::int64_t> wait_returns;  // virtual time at which each pumping_wait returned
+  struct ListCell {
+    std::string text;
+    std::string additional_text;
+    ui::ImageListHandle icon_list = 0;  // 0: no icon
+    int icon = 0;
+  };
+  struct List {
+    std::vector<ui::ListColumn> columns;
+    std::vector<std::vector<ListCell>> rows;  // rows[0] is row 1; one cell per column
+    int column_updates = 0;                   // list_set_column calls
+    int redraws = 0;
+  };
+  // Every list written to. A row or column out of range throws: the program
+  // addressed a cell that does not exist.
+  std::map<ui::Control, List> lists;
+  List& list(ui::Control control) { return lists[control]; }
 
  private:
   struct OpenWindow {
@@ -86,6 +112,7 @@ class ScriptedUi : public ui::UiRuntime {
   // false when there is none.
   bool run_next_due(std::int64_t limit);
   void destroy_window(ui::WindowId window);
+  ListCell& cell(ui::Control list, int row, int column);
 
   std::int64_t now_ms_ = 0;
   std::uint64_t sequence_ = 0;

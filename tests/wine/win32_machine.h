@@ -5,6 +5,7 @@
 #include "platform/win32/drives_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/hashing_win32.h"
+#include "platform/win32/icmp_ping.h"
 #include "platform/win32/power_win32.h"
 #include "platform/win32/processes_win32.h"
 #include "platform/win32/processor_win32.h"
@@ -12,9 +13,11 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/shell_win32.h"
+#include "platform/win32/text_codec_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
 #include "platform/win32/volumes_win32.h"
 #include "platform/win32/windows_version_win32.h"
+#include "platform/win32/wininet_http_transport.h"
 
 namespace korvane::win32 {
 
@@ -37,10 +40,13 @@ struct Win32Machine {
   Win32Volumes volumes;
   Win32Processes processes;
   Win32Power power;
+  Win32TextCodec codec;
+  WinInetHttpTransport http;
+  IcmpPing ping;
   const platform::Resources& carried;
   platform::Shell& shell_port;
   app::App app{app::Ports{files, drives, hashing, program, ui, shell_port, carried, windows_version, registry,
-                          processor, volumes, processes, power},
+                          processor, volumes, processes, power, codec, http, ping},
                {}};
 };
 

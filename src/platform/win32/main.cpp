@@ -7,6 +7,7 @@
 #include "platform/win32/drives_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/hashing_win32.h"
+#include "platform/win32/icmp_ping.h"
 #include "platform/win32/power_win32.h"
 #include "platform/win32/processes_win32.h"
 #include "platform/win32/processor_win32.h"
@@ -14,9 +15,11 @@
 #include "platform/win32/registry_win32.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/shell_win32.h"
+#include "platform/win32/text_codec_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
 #include "platform/win32/volumes_win32.h"
 #include "platform/win32/windows_version_win32.h"
+#include "platform/win32/wininet_http_transport.h"
 
 namespace {
 
@@ -49,9 +52,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   korvane::win32::Win32Volumes volumes;
   korvane::win32::Win32Processes processes;
   korvane::win32::Win32Power power;
+  korvane::win32::Win32TextCodec codec;
+  korvane::win32::WinInetHttpTransport http;
+  korvane::win32::IcmpPing ping;
 
   static korvane::app::App app{korvane::app::Ports{files, drives, hashing, program, ui, shell, resources,
-                                                   windows_version, registry, processor, volumes, processes, power},
+                                                   windows_version, registry, processor, volumes, processes, power,
+                                                   codec, http, ping},
                                {}};
   const int code = korvane::app::start_program(app);
   program.end_program(code);

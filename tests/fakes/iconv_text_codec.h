@@ -1,0 +1,13 @@
+#pragma once
+// The GBK codec over glibc's iconv (code page 936), for the native build.
+#include "platform/text_codec.h"
+
+namespace korvane::fakes {
+
+class IconvTextCodec : public platform::TextCodec {
+ public:
+  bool gbk_to_utf8(std::string_view gbk, std::string& out) const override;
+  bool utf8_to_gbk(std::string_view utf8, std::string& out) const override;
+};
+
+}  // namespace korvane::fakes
