@@ -541,7 +541,7 @@ const ui::ControlTemplate* Win32UiRuntime::control_at(LoadedWindow& window, POIN
   return hit;
 }
 
-void Win32UiRuntime::paint(LoadedWindow& window, HDC dc) {
+void Win32UiRuntime::paint(LoadedWindow& window, HDC dc, const RECT& dirty) {
   RECT client{};
   GetClientRect(window.hwnd, &client);
   kit::Canvas canvas{dc, skin_};
@@ -572,6 +572,9 @@ void Win32UiRuntime::paint(LoadedWindow& window, HDC dc) {
   }
   for (const auto& c : window.tpl->controls) {
     if (!drawn(c.kind) || kit::is_native(c.kind) || !shown(window, c)) continue;
+    const RECT box = rect_of(window, c);
+    RECT overlap{};
+    if (!IntersectRect(&overlap, &box, &dirty)) continue;
     if (c.kind == ui::ControlKind::SuperlistboxEx) {
       const ListState& list = window.lists[c.control.id];
       const auto image = [this](ui::ImageListHandle images, int index) -> const kit::Picture* {
@@ -584,6 +587,17 @@ void Win32UiRuntime::paint(LoadedWindow& window, HDC dc) {
     }
     kit::paint_control(canvas, view_of(c));
   }
+}
+
+bool Win32UiRuntime::wants_hand(LoadedWindow& window, const ui::ControlTemplate& c) const {
+  if (number_locked(c.control, ui::Property::disabled)) return false;
+  if (is_label(c.kind)) return c.font.underline;  // links look like links
+  if (c.kind == ui::ControlKind::SuperlistboxEx) {
+    const ListState& list = window.lists[c.control.id];
+    const kit::ListColumnStyle* column = list.box.column(list.hot.column);
+    return column && column->column.kind == ui::ListCellKind::button;
+  }
+  return true;
 }
 
 void Win32UiRuntime::on_mouse_move(LoadedWindow& window, POINT point) {
@@ -896,7 +910,7 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
       HGDIOBJ old = SelectObject(buffer, bitmap);
       IntersectClipRect(buffer, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-      paint(window, buffer);
+      paint(window, buffer, ps.rcPaint);
       BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
              buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
       SelectObject(buffer, old);
@@ -925,8 +939,7 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       on_wheel(window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, GET_WHEEL_DELTA_WPARAM(wparam));
       return 0;
     case WM_SETCURSOR:
-      if (LOWORD(lparam) == HTCLIENT && window.hot && !number_locked(window.hot->control, ui::Property::disabled) &&
-          (!is_label(window.hot->kind) || window.hot->font.underline)) {
+      if (LOWORD(lparam) == HTCLIENT && window.hot && wants_hand(window, *window.hot)) {
         SetCursor(LoadCursorW(nullptr, IDC_HAND));
         return TRUE;
       }

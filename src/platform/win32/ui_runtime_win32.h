@@ -77,7 +77,7 @@ class Win32UiRuntime : public ui::UiRuntime {
   void apply_write(const PendingWrite& write);
   void apply_pending_writes();
   std::int32_t raise(LoadedWindow& window, ui::Control control, ui::Event event, ui::EventArgs args = {});
-  void paint(LoadedWindow& window, HDC dc);
+  void paint(LoadedWindow& window, HDC dc, const RECT& dirty);
   const ui::ControlTemplate* control_at(LoadedWindow& window, POINT point);
   void place_window(LoadedWindow& window, std::int64_t position);
   LoadedWindow* find(ui::WindowId id) const;
@@ -89,6 +89,7 @@ class Win32UiRuntime : public ui::UiRuntime {
   bool shown(const LoadedWindow& window, const ui::ControlTemplate& c) const;
   RECT rect_of(const LoadedWindow& window, const ui::ControlTemplate& c) const;
   void invalidate(LoadedWindow& window, const ui::ControlTemplate* c);
+  bool wants_hand(LoadedWindow& window, const ui::ControlTemplate& c) const;
   void on_mouse_move(LoadedWindow& window, POINT point);
   void on_button_down(LoadedWindow& window, POINT point);
   void on_button_up(LoadedWindow& window, POINT point);
