@@ -57,8 +57,7 @@ std::string response_headers(HttpTransport& transport, HttpTransport::Handle req
   return replace_text(*raw, "Set-Cookie", "Set-Cookie", true);
 }
 
-}  // namespace
-
+// The defaults missing from `extra_headers`, then the caller's cookies.
 void append_default_headers(std::string& extra_headers, const std::string& url, const std::string& send_cookies) {
   // The presence tests are exact and match anywhere, so a longer header name
   // ending in one of these counts as present.
@@ -70,6 +69,7 @@ void append_default_headers(std::string& extra_headers, const std::string& url, 
   if (!send_cookies.empty()) extra_headers += "\r\nCookie: " + send_cookies;
 }
 
+// The "name=value" pairs of every Set-Cookie line, joined by "; ".
 std::string cookies_from_headers(const std::string& raw_headers) {
   std::string cookies;
   for (const std::string& line : split_text(raw_headers, "\r\n")) {
@@ -80,6 +80,8 @@ std::string cookies_from_headers(const std::string& raw_headers) {
   }
   return std::string(cut_right(cookies, 2));
 }
+
+}  // namespace
 
 std::string http_request(HttpTransport& transport, HttpRequest& request) {
   const int method = (request.method < 0 || request.method > 2) ? 0 : request.method;

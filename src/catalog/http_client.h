@@ -33,11 +33,4 @@ struct HttpRequest {
 // is returned like any other.
 std::string http_request(platform::HttpTransport& transport, HttpRequest& request);
 
-// What the request header block gets appended: the defaults missing from
-// `extra_headers`, then the caller's cookies. Exposed for the header tests.
-void append_default_headers(std::string& extra_headers, const std::string& url, const std::string& send_cookies);
-
-// The "name=value" pairs of every Set-Cookie line, joined by "; ".
-std::string cookies_from_headers(const std::string& raw_headers);
-
 }  // namespace korvane::catalog
