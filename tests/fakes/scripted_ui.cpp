@@ -6,10 +6,18 @@
 namespace korvane::fakes {
 
 bool ScriptedUi::load_window(const ui::WindowTemplate& window, ui::EventSink sink) {
+  // A window made anew starts from its template, as the Win32 runtime's does.
+  std::erase_if(properties_, [&window](const auto& entry) { return entry.first.first.window == window.id; });
   for (const ui::ControlTemplate& c : window.controls) {
     properties_[{c.control, ui::Property::caption}] = std::string(c.caption ? c.caption : "");
     properties_[{c.control, ui::Property::visible}] = std::int64_t{c.visible};
     properties_[{c.control, ui::Property::disabled}] = std::int64_t{c.disabled};
+    properties_[{c.control, ui::Property::text_colour}] = std::int64_t{c.text_colour};
+    if (c.picture) properties_[{c.control, ui::Property::picture}] = std::string(c.picture);
+    if (c.kind == ui::ControlKind::ProgressbarEx || c.kind == ui::ControlKind::ProgressBar)
+      properties_[{c.control, ui::Property::progress_position}] = std::int64_t{c.value};
+    if (c.kind == ui::ControlKind::ChoiceboxEx || c.kind == ui::ControlKind::CheckBox)
+      properties_[{c.control, ui::Property::ticked}] = std::int64_t{c.value};
     if (c.kind == ui::ControlKind::SelectthefolderEx) properties_[{c.control, ui::Property::current_page}] = std::int64_t{c.value};
     if (c.kind == ui::ControlKind::Timer && c.interval > 0) timers_[c.control] = Timer{c.interval, now_ms_ + c.interval};
   }

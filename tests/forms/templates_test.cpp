@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "fakes/scripted_ui.h"
 #include "forms/data_backup_window.h"
 #include "forms/data_restore_window.h"
 #include "forms/main_window.h"
@@ -150,6 +151,29 @@ TEST(Templates, AnimatedCheckIconHasEighteenFramesOfNoDelayLoopingForever) {
   EXPECT_EQ(frames, 18);
   EXPECT_EQ(zero_delays, 18);
   EXPECT_NE(gif.find("NETSCAPE2.0\x03\x01\x00\x00", 0, 16), std::string::npos) << "loops forever";
+}
+
+TEST(Templates, ADialogOpenedAgainStartsFromItsTemplate) {
+  namespace db = data_backup_window;
+  using ui::Property;
+  fakes::ScriptedUi scripted;
+  const auto sink = [](ui::Control, ui::Event, ui::EventArgs) { return 1; };
+  scripted.at(10, [&] {
+    scripted.write_property(db::选择框1, Property::ticked, 1);
+    scripted.write_property(db::进度条1, Property::progress_position, 100);
+    scripted.write_property(db::透明标签2, Property::caption, std::string("备份完成"));
+    scripted.request_close(db::kWindow);
+  });
+  scripted.load_window(db::window_template(), sink);
+  scripted.at(20, [&] {
+    EXPECT_EQ(scripted.number(db::选择框1, Property::ticked), 0);
+    EXPECT_EQ(scripted.number(db::进度条1, Property::progress_position), 0);
+    EXPECT_EQ(scripted.text(db::透明标签2, Property::caption), "准备备份");
+    EXPECT_EQ(scripted.text(db::图片框1, Property::picture), "row_documents.png");
+    scripted.request_close(db::kWindow);
+  });
+  scripted.load_window(db::window_template(), sink);
+  EXPECT_FALSE(scripted.is_open(db::kWindow));
 }
 
 }  // namespace
