@@ -481,6 +481,13 @@ bool Win32UiRuntime::pumping_wait(std::int32_t amount, std::int32_t unit) {
       const DWORD result = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, 0xFF);
       if (result == WAIT_OBJECT_0 || result == WAIT_FAILED) break;  // a failed wait must not spin
       process_events();
+      // A waiting quit means the last window has gone; it wakes every wait
+      // at once, so sleep out the rest of the time on the timer alone.
+      MSG quit;
+      if (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
+        WaitForSingleObject(timer, INFINITE);
+        break;
+      }
     }
   }
   CloseHandle(timer);
