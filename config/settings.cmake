@@ -18,7 +18,7 @@ set(KORVANE_SOFTWARE_PAGE_URL "http://127.0.0.1:8808/software.html" CACHE STRING
 set(KORVANE_GUIDE_PAGE_URL "http://127.0.0.1:8808/guide.html" CACHE STRING "The maker's guide page")
 set(KORVANE_SHARE_URL "http://127.0.0.1:8808/share.html" CACHE STRING "Share link")
 set(KORVANE_GROUP_NUMBER "000000000" CACHE STRING "Community group number shown in the footer")
-set(KORVANE_ENGINE_PARTNER_NUMBER "0000" CACHE STRING "Download engine partner number written to id.dat")
+set(KORVANE_ENGINE_PARTNER_NUMBER "00000000" CACHE STRING "Download engine partner number written to id.dat: eight decimal digits")
 
 # Third-party boot payload (rdos.ima, grldr, grldr.mbr, optionally bcdedit.exe):
 # a folder the packager supplies; these files are never committed.

@@ -3,6 +3,7 @@
 // the shared state.
 #include "app/global_state.h"
 #include "platform/drives.h"
+#include "platform/engine_sdk.h"
 #include "platform/file_system.h"
 #include "platform/hashing.h"
 #include "platform/http_transport.h"
@@ -38,6 +39,7 @@ struct Ports {
   platform::TextCodec& codec;
   platform::HttpTransport& http;
   platform::Ping& ping;
+  platform::EngineSdk& engine_sdk;
 };
 
 struct App {

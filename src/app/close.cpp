@@ -1,5 +1,6 @@
 #include "app/close.h"
 
+#include "engine/tray_exit.h"
 #include "forms/main_window.h"
 
 namespace korvane::app {
@@ -31,9 +32,13 @@ void exit_cleanup(App& app) {
   auto& ui = app.ports.ui;
   ui.set_tray_icon(mw::kWindow, {}, {});
   ui.write_property(mw::时钟1, ui::Property::interval, kCleanupTimerInterval);
-  // The download engine is shut down here once the program carries it.
+  if (app.state.download_engine) app.state.download_engine->uninit();
   ui.pumping_wait(kCleanupWaitMs, 0);
   ui.process_events();
+}
+
+void exit_program(App& app) {
+  engine::exit_program(*app.state.download_engine, app.state.current_task_id, app.ports.program);
 }
 
 }  // namespace korvane::app

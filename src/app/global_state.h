@@ -2,10 +2,12 @@
 // The program's shared state: one record, owned by the App, created by
 // init_globals and released by release_globals.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/download_engine.h"
 #include "platform/ui_runtime.h"
 
 namespace korvane::app {
@@ -25,6 +27,7 @@ enum class MainPage : std::int32_t {
 
 struct GlobalState {
   std::string working_root;
+  std::unique_ptr<engine::DownloadEngine> download_engine;
   std::int32_t current_task_id = 0;
   std::string server_base_url;
   BusyState busy_state = BusyState::Idle;

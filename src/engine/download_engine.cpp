@@ -24,6 +24,23 @@ std::int32_t DownloadEngine::create_task_by_url(const std::string& address, cons
   return sdk_.XL_CreateTaskByURL(to_utf16(address), to_utf16(save_folder), to_utf16(file_name), flag);
 }
 
+std::int32_t DownloadEngine::create_task(const CreateTaskArguments& arguments) {
+  std::string block = create_task_block(arguments);
+  return sdk_.XL_CreateTask(reinterpret_cast<std::uint8_t*>(block.data()));
+}
+
+std::int32_t DownloadEngine::delete_temp_file(const std::string& file_name, const std::string& save_folder) {
+  std::string block = delete_temp_file_block(file_name, save_folder);
+  return sdk_.XL_DelTempFile(reinterpret_cast<std::uint8_t*>(block.data()));
+}
+
+std::string DownloadEngine::parse_private_url(const std::string& private_url) {
+  constexpr std::int32_t kOutputBytes = 256;
+  std::array<std::uint8_t, kOutputBytes> out{};
+  sdk_.XL_ParseThunderPrivateUrl(to_utf16(private_url), out.data(), kOutputBytes);
+  return from_utf16(std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+}
+
 void DownloadEngine::query_task_info(std::int32_t task_id, TaskProgress& progress) {
   namespace b = task_info_block;
   std::array<std::uint8_t, b::size> block{};

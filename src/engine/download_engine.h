@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/task_params.h"
 #include "platform/engine_sdk.h"
 
 namespace korvane::engine {
@@ -58,6 +59,16 @@ class DownloadEngine {
   std::int32_t force_stop_task(std::int32_t task_id) { return sdk_.XL_ForceStopTask(task_id); }
   // Fills `progress` when the engine answers; otherwise leaves it untouched.
   void query_task_info(std::int32_t task_id, TaskProgress& progress);
+
+  // Wrappers of the engine's further entries; the program never calls them.
+  std::int32_t init_async() { return sdk_.XL_InitAsyn(); }
+  std::int32_t create_task(const CreateTaskArguments& arguments);
+  std::int32_t delete_task(std::int32_t task_id) { return sdk_.XL_DeleteTask(task_id); }
+  std::int32_t delete_temp_file(const std::string& file_name, const std::string& save_folder);
+  void set_speed_limit(std::int32_t limit) { sdk_.XL_SetSpeedLimit(limit); }
+  void set_upload_speed_limit(std::int32_t first, std::int32_t second) { sdk_.XL_SetUploadSpeedLimit(first, second); }
+  // The plain address of an engine-private one ("thunder://..."); empty when the engine cannot decode it.
+  std::string parse_private_url(const std::string& private_url);
 
  private:
   platform::EngineSdk& sdk_;

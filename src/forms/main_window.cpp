@@ -246,6 +246,7 @@ const app::EventBinding kBindings[] = {
     {按钮EX2, Event::clicked, app::no_action},
     {show_main_window_item, Event::menu_chosen, handler<&app::show_main_window>()},
     {official_site_item, Event::menu_chosen, handler<&app::open_official_site>()},
+    {exit_program_item, Event::menu_chosen, handler<&app::exit_program>()},
 };
 
 }  // namespace

@@ -85,6 +85,7 @@ TEST_F(MainWindowTest, OrdinaryCloseOkCleansUpAndEndsWithZero) {
   EXPECT_EQ(m.ui.interval_writes, (std::vector<std::int64_t>{999999, 999999999}));
   EXPECT_FALSE(m.ui.tray_icon_present);
   EXPECT_EQ(m.ui.now_ms(), 1100) << "one second of clean-up wait";
+  EXPECT_EQ(m.engine_sdk.calls, std::vector<std::string>{"XL_UnInit"});
   EXPECT_EQ(release_count(), 1);
   EXPECT_TRUE(app.state.working_root.empty());
 }
@@ -123,6 +124,28 @@ TEST_F(MainWindowTest, CloseDuringDownloadLetsTheWindowGoThenEndsWithZero) {
   EXPECT_EQ(m.ui.messages.at(1).text, "正在下载系统中，关闭程序将会中断下载！");
   EXPECT_FALSE(m.ui.tray_icon_present);
   EXPECT_EQ(release_count(), 1) << "the exit routine runs once, after the loop";
+}
+
+TEST_F(MainWindowTest, TrayExitStopsTheTaskShutsTheEngineDownAndEndsWithZero) {
+  m.engine_sdk.stop_result = 0;
+  const int code = run([&] {
+    app.state.busy_state = BusyState::Downloading;
+    app.state.current_task_id = 5;
+    m.ui.raise(mw::exit_program_item, ui::Event::menu_chosen);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(m.ui.messages.empty()) << "the tray exit asks nothing";
+  EXPECT_EQ(m.engine_sdk.calls, (std::vector<std::string>{"XL_StopTask 5", "XL_ForceStopTask 5", "XL_UnInit"}));
+  EXPECT_EQ(release_count(), 1);
+}
+
+TEST_F(MainWindowTest, StartWritesTheEngineFiles) {
+  m.resources.files["xldl.dll"] = "MZ engine";
+  run([&] { m.ui.request_close(mw::kWindow); });
+  EXPECT_EQ(m.files.read_file("C:\\wkt\\xldl.dll"), "MZ engine");
+  const auto id_dat = m.files.read_file("C:\\wkt\\download\\id.dat");
+  ASSERT_TRUE(id_dat);
+  EXPECT_EQ(id_dat->size(), 40u);
 }
 
 TEST_F(MainWindowTest, FatalErrorSkipsTheExitRoutine) {

@@ -8,35 +8,10 @@
 
 #include "engine/task_names.h"
 #include "engine/utf16_text.h"
+#include "fakes/fake_engine_sdk.h"
 
 namespace korvane::engine {
 namespace {
-
-// Records the engine calls and answers queries with a prepared block.
-class RecordingSdk : public platform::EngineSdk {
- public:
-  std::int32_t XL_Init() override { return ++inits; }
-  std::int32_t XL_UnInit() override { return 1; }
-  std::int32_t XL_CreateTaskByURL(const std::string& address, const std::string& folder, const std::string& name,
-                                  std::int32_t flag) override {
-    created = {address, folder, name};
-    created_flag = flag;
-    return 77;
-  }
-  std::int32_t XL_StartTask(std::int32_t) override { return 1; }
-  std::int32_t XL_StopTask(std::int32_t) override { return 0; }
-  std::int32_t XL_ForceStopTask(std::int32_t) override { return 1; }
-  std::int32_t XL_QueryTaskInfoEx(std::int32_t, std::uint8_t* block) override {
-    if (!answer) return 0;
-    std::memcpy(block, answer->data(), answer->size());
-    return 1;
-  }
-
-  int inits = 0;
-  std::vector<std::string> created;
-  std::int32_t created_flag = 0;
-  std::optional<std::vector<std::uint8_t>> answer;
-};
 
 template <typename T>
 void put(std::vector<std::uint8_t>& block, std::size_t offset, T value) {
@@ -68,16 +43,16 @@ TEST(Utf16Text, RoundTripsAndTerminates) {
 }
 
 TEST(DownloadEngine, CreateTaskPassesFolderBeforeName) {
-  RecordingSdk sdk;
+  fakes::FakeEngineSdk sdk;
   DownloadEngine engine(sdk);
+  sdk.next_task_id = 77;
   EXPECT_EQ(engine.create_task_by_url("http://h/a.gho", "win7.gho", "D:\\tesmo", 1), 77);
-  EXPECT_EQ(sdk.created, (std::vector<std::string>{to_utf16("http://h/a.gho"), to_utf16("D:\\tesmo"), to_utf16("win7.gho")}));
-  EXPECT_EQ(sdk.created_flag, 1);
+  EXPECT_EQ(sdk.calls, std::vector<std::string>{"XL_CreateTaskByURL http://h/a.gho D:\\tesmo win7.gho 1"});
 }
 
 TEST(DownloadEngine, QueryFillsEveryOutputFromTheBlock) {
   namespace b = task_info_block;
-  RecordingSdk sdk;
+  fakes::FakeEngineSdk sdk;
   std::vector<std::uint8_t> block(b::size, 0);
   put<std::int32_t>(block, b::status, 3);
   put<std::int32_t>(block, b::error_code, 41);
@@ -96,7 +71,7 @@ TEST(DownloadEngine, QueryFillsEveryOutputFromTheBlock) {
   put<std::int32_t>(block, b::extra_speed_2, 128);
   put<std::int32_t>(block, b::extra_value_1, 15);
   put<std::int32_t>(block, b::extra_value_2, 16);
-  sdk.answer = block;
+  sdk.task_info = std::string(block.begin(), block.end());
 
   DownloadEngine engine(sdk);
   TaskProgress p;
@@ -121,7 +96,7 @@ TEST(DownloadEngine, QueryFillsEveryOutputFromTheBlock) {
 }
 
 TEST(DownloadEngine, UnansweredQueryChangesNothing) {
-  RecordingSdk sdk;
+  fakes::FakeEngineSdk sdk;
   DownloadEngine engine(sdk);
   TaskProgress p;
   p.status_text = "before";
@@ -134,15 +109,33 @@ TEST(DownloadEngine, UnansweredQueryChangesNothing) {
 
 TEST(DownloadEngine, FileNameWithoutZeroUnitStaysInsideItsField) {
   namespace b = task_info_block;
-  RecordingSdk sdk;
+  fakes::FakeEngineSdk sdk;
   std::vector<std::uint8_t> block(b::size, 0);
   for (std::size_t i = 0; i < b::info_file_name_bytes; i += 2) block[b::info_file_name + i] = 'x';
   block[b::info_file_name_bytes + b::info_file_name] = 'y';  // the reserved field after it
-  sdk.answer = block;
+  sdk.task_info = std::string(block.begin(), block.end());
   DownloadEngine engine(sdk);
   TaskProgress p;
   engine.query_task_info(1, p);
   EXPECT_EQ(p.task_file_name, std::string(260, 'x'));
+}
+
+TEST(DownloadEngine, FurtherEntriesPassTheirArguments) {
+  fakes::FakeEngineSdk sdk;
+  DownloadEngine engine(sdk);
+  sdk.parsed_url = "http://images.example/win7.gho";
+  EXPECT_EQ(engine.parse_private_url("thunder://QUFodHRwOi8vWlo="), "http://images.example/win7.gho");
+  engine.set_speed_limit(512);
+  engine.set_upload_speed_limit(3, 4);
+  engine.init_async();
+  engine.delete_task(9);
+  engine.delete_temp_file("a.gho", "D:\\tesmo");
+  EXPECT_EQ(sdk.last_params.size(), task_params_block::size);
+  EXPECT_EQ(sdk.calls, (std::vector<std::string>{"XL_ParseThunderPrivateUrl thunder://QUFodHRwOi8vWlo= 256",
+                                                 "XL_SetSpeedLimit 512", "XL_SetUploadSpeedLimit 3 4", "XL_InitAsyn",
+                                                 "XL_DeleteTask 9", "XL_DelTempFile"}));
+  sdk.parsed_url = std::string(300, 'x');
+  EXPECT_EQ(engine.parse_private_url("thunder://long"), "") << "an answer that does not fit its buffer";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fakes/fake_system.h"
 #include "fakes/iconv_text_codec.h"
 #include "fakes/recording_http_transport.h"
+#include "fakes/fake_engine_sdk.h"
 #include "fakes/scripted_ui.h"
 #include "platform/exit_routine_list.h"
 
@@ -115,8 +116,9 @@ struct FakeMachine {
   IconvTextCodec codec;
   RecordingHttpTransport http;
   FakePing ping;
+  FakeEngineSdk engine_sdk;
   app::App app{app::Ports{files, drives, hashing, program, ui, shell, resources, windows_version, registry, processor,
-                          volumes, processes, power, codec, http, ping},
+                          volumes, processes, power, codec, http, ping, engine_sdk},
                {}};
 };
 

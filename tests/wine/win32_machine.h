@@ -5,6 +5,7 @@
 #include "platform/win32/drives_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/hashing_win32.h"
+#include "fakes/fake_engine_sdk.h"
 #include "platform/win32/icmp_ping.h"
 #include "platform/win32/power_win32.h"
 #include "platform/win32/processes_win32.h"
@@ -43,10 +44,13 @@ struct Win32Machine {
   Win32TextCodec codec;
   WinInetHttpTransport http;
   IcmpPing ping;
+  // The engine library is not installed in the test prefix: the machine's
+  // tests talk to a recording stand-in (the engine has tests of its own).
+  fakes::FakeEngineSdk engine_sdk;
   const platform::Resources& carried;
   platform::Shell& shell_port;
   app::App app{app::Ports{files, drives, hashing, program, ui, shell_port, carried, windows_version, registry,
-                          processor, volumes, processes, power, codec, http, ping},
+                          processor, volumes, processes, power, codec, http, ping, engine_sdk},
                {}};
 };
 

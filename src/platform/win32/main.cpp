@@ -7,6 +7,7 @@
 #include "platform/win32/drives_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/hashing_win32.h"
+#include "platform/win32/engine_sdk_win32.h"
 #include "platform/win32/icmp_ping.h"
 #include "platform/win32/power_win32.h"
 #include "platform/win32/processes_win32.h"
@@ -55,10 +56,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   korvane::win32::Win32TextCodec codec;
   korvane::win32::WinInetHttpTransport http;
   korvane::win32::IcmpPing ping;
+  korvane::win32::Win32EngineSdk engine_sdk(program, ui);
 
   static korvane::app::App app{korvane::app::Ports{files, drives, hashing, program, ui, shell, resources,
                                                    windows_version, registry, processor, volumes, processes, power,
-                                                   codec, http, ping},
+                                                   codec, http, ping, engine_sdk},
                                {}};
   const int code = korvane::app::start_program(app);
   program.end_program(code);
