@@ -10,7 +10,7 @@
 #include "app/start.h"
 #include "catalog/image_catalog.h"
 #include "catalog_server.h"
-#include "catalog_window_shot.h"
+#include "window_shot.h"
 #include "win32_machine.h"
 #include "forms/main_window.h"
 #include "platform/win32/icmp_ping.h"

@@ -21,6 +21,7 @@
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
 #include "platform/win32/utf.h"
+#include "window_shot.h"
 
 namespace korvane::win32 {
 namespace {
@@ -28,66 +29,9 @@ namespace {
 namespace mw = forms::main_window;
 using ui::Property;
 
-// tests/wine/lib.sh maps the shots folder, a host path, to S:.
-std::wstring shots_folder() {
-  const wchar_t* folder = _wgetenv(L"KORVANE_SHOTS");
-  if (!folder || !*folder) return L".";
-  return folder[0] == L'/' ? L"S:" : folder;
-}
+using testing_support::Shot;
 
-bool png_encoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wstring(codecs[i].MimeType) == L"image/png") {
-      *clsid = codecs[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
-struct Shot {
-  int width = 0, height = 0;
-  int distinct_rows = 0;  // rows that differ from the row above: 0 means a blank picture
-};
-
-// Copies the window as the screen shows it (frame included) into a PNG.
-Shot save_screenshot(HWND hwnd, const std::wstring& name) {
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  Shot shot{r.right - r.left, r.bottom - r.top};
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, shot.width, shot.height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, shot.width, shot.height, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-  {
-    Gdiplus::Bitmap image(bitmap, nullptr);
-    CLSID png{};
-    if (png_encoder(&png)) image.Save((shots_folder() + L"\\" + name + L".png").c_str(), &png, nullptr);
-    Gdiplus::Color above, here;
-    for (int y = 1; y < shot.height; ++y) {
-      for (int x = 0; x < shot.width; x += 7) {
-        image.GetPixel(x, y - 1, &above);
-        image.GetPixel(x, y, &here);
-        if (above.GetValue() != here.GetValue()) {
-          ++shot.distinct_rows;
-          break;
-        }
-      }
-    }
-  }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
-}
+Shot save_screenshot(HWND hwnd, const std::wstring& name) { return testing_support::save_window_shot(hwnd, name); }
 
 void settle(Win32UiRuntime& ui, int ms = 300) { ui.pumping_wait(ms, 0); }
 
