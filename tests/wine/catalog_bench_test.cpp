@@ -49,10 +49,7 @@ void bench(const char* variable) {
   if (base.empty()) return;
   Win32Machine m;
   testing_support::AnyAnswerProbe probe;
-  const app::Ports& p = m.app.ports;
-  app::App app{app::Ports{p.files, p.drives, p.hashing, p.program, p.ui, p.shell, p.resources, p.windows_version,
-                          p.registry, p.processor, p.volumes, p.processes, p.power, p.codec, p.http, probe, p.engine_sdk},
-               {}};
+  app::App app{testing_support::ports_with_probe(m.app.ports, probe), {}};
   app::init_globals(app);
   m.ui.load_window(mw::window_template(), app::event_sink_for(app, mw::bindings()));
   app.state.server_base_url = base + "/";
