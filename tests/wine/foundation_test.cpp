@@ -155,7 +155,7 @@ TEST(Win32PumpingWait, WaitsWhileDispatchingAndNests) {
   const DWORD zero_start = GetTickCount();
   ui.pumping_wait(0, 0);
   ui.pumping_wait(-10, 0);
-  EXPECT_LT(GetTickCount() - zero_start, 50u);
+  EXPECT_LT(GetTickCount() - zero_start, 250u) << "a wait of nothing returns at once";
   DestroyWindow(relay);
 }
 

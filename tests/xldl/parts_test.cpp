@@ -1,5 +1,6 @@
 // The engine's parts that decide correctness on their own: address checks,
-// response heads, the state file, the split of work, private addresses.
+// response heads, the state file, the split of work, the speed meter,
+// private addresses.
 #include <gtest/gtest.h>
 
 #include "byte_ranges.h"
@@ -7,6 +8,7 @@
 #include "private_url.h"
 #include "resume_state.h"
 #include "segment_plan.h"
+#include "speed_meter.h"
 #include "url.h"
 
 namespace xldl {
@@ -159,6 +161,33 @@ TEST(ResumeStateFile, ResumesOnlyTheSameRemoteVersion) {
   EXPECT_FALSE(may_resume(bare, "http://mirror/a.gho", bare.remote));  // nothing but the address vouches
   EXPECT_EQ(if_range_validator(saved.remote), "\"abc\"");
   EXPECT_EQ(if_range_validator({1, "W/\"weak\"", "date"}), "date");
+}
+
+TEST(SpeedMeter, FollowsTheLastSecondsAndIgnoresBriefBursts) {
+  using namespace std::chrono_literals;
+  const SpeedMeter::Clock::time_point t0{};
+  SpeedMeter meter;  // five-second window
+  int64_t total = 0;
+  auto tick = [&](std::chrono::milliseconds at, int64_t bytes) {
+    total += bytes;
+    meter.sample(t0 + at, total);
+  };
+
+  tick(0ms, 0);
+  tick(250ms, 250'000);
+  EXPECT_EQ(meter.bytes_per_second(), 0) << "under half a second is not yet a speed";
+  for (int ms = 500; ms <= 6000; ms += 250) tick(std::chrono::milliseconds(ms), 250'000);
+  EXPECT_EQ(meter.bytes_per_second(), 1'000'000);
+
+  tick(6250ms, 1'000'000);  // one burst moves the figure a little, not fourfold
+  EXPECT_GT(meter.bytes_per_second(), 1'000'000);
+  EXPECT_LT(meter.bytes_per_second(), 1'300'000);
+
+  for (int ms = 6500; ms <= 12500; ms += 250) tick(std::chrono::milliseconds(ms), 0);
+  EXPECT_EQ(meter.bytes_per_second(), 0) << "a stall brings the speed down to nothing";
+
+  meter.reset();
+  EXPECT_EQ(meter.bytes_per_second(), 0);
 }
 
 TEST(DecodePrivateUrl, UnwrapsTheBase64FormOnly) {
