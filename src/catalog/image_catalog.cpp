@@ -28,8 +28,14 @@ constexpr std::uint32_t kGrey = 0x00606060;
 constexpr std::uint32_t kGreen = 0x0000FF00;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-// The four columns as they are first inserted; the button column is set
-// again after every row with white text (`button_column_attributes`).
+// The install button column: first inserted with green text, then set again
+// after every row with white text (`button_column_attributes`).
+ListColumn button_column(std::uint32_t text_colour) {
+  return {.width = 120, .title = "列6", .kind = ListCellKind::button, .text_font_of = mw::按钮EX1,
+          .text_colour = text_colour, .button_skin_of = mw::按钮EX2};
+}
+
+// The four columns as they are first inserted.
 std::vector<ListColumn> catalog_columns() {
   return {
       {.width = 79, .title = "列2", .kind = ListCellKind::icon, .icon_width = 56, .icon_height = 53},
@@ -37,15 +43,11 @@ std::vector<ListColumn> catalog_columns() {
        .additional_font_of = mw::标签EX2, .additional_colour = kGrey},
       {.width = 200, .title = "列5", .kind = ListCellKind::text, .text_font_of = mw::标签EX2, .text_colour = kGrey,
        .additional_font_of = mw::标签EX2, .additional_colour = kGrey},
-      {.width = 120, .title = "列6", .kind = ListCellKind::button, .text_font_of = mw::按钮EX1, .text_colour = kGreen,
-       .button_skin_of = mw::按钮EX2},
+      button_column(kGreen),
   };
 }
 
-ListColumn button_column_attributes() {
-  return {.width = 120, .title = "列6", .kind = ListCellKind::button, .text_font_of = mw::按钮EX1,
-          .text_colour = kWhite, .button_skin_of = mw::按钮EX2};
-}
+ListColumn button_column_attributes() { return button_column(kWhite); }
 
 struct CatalogFiles {
   std::string fresh;  // configbak.ini: the bytes of the latest fetch

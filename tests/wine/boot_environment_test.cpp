@@ -122,6 +122,22 @@ TEST(Win32Processes, WaitsForTheExitCode) {
   EXPECT_EQ(processes.run_hidden_and_wait("no-such-program-here.exe", {}), std::nullopt);
 }
 
+// Once the last window has gone a quit waits for the message loop; a child
+// still running must be waited for without spinning and the quit kept.
+TEST(Win32Processes, APendingQuitNeitherSpinsNorIsLost) {
+  Win32Processes processes;
+  for (const bool with_pump : {true, false}) {
+    int pumped = 0;
+    PostQuitMessage(7);
+    const auto pump = with_pump ? std::function<void()>([&] { ++pumped; }) : std::function<void()>();
+    EXPECT_EQ(processes.run_hidden_and_wait("cmd.exe /c ping -n 2 127.0.0.1 >nul & exit 4", pump), 4u);
+    EXPECT_LE(pumped, 5);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT) << "left for the loop";
+    EXPECT_EQ(msg.wParam, 7u);
+  }
+}
+
 TEST(Win32BootFiles, WrittenAtTheSystemDriveRootWithTheCarriedMenu) {
   Win32BootMachine m;
   const std::string root = sysinfo::system_drive_root(m.shell);

@@ -5,6 +5,22 @@
 #include "platform/win32/utf.h"
 
 namespace korvane::win32 {
+namespace {
+
+// Dispatches what is queued, leaving a quit in the queue for the message loop.
+void dispatch_waiting_messages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
 
 std::optional<std::uint32_t> Win32Processes::run_hidden_and_wait(const std::string& command_line,
                                                                  const std::function<void()>& while_waiting) {
@@ -26,8 +42,14 @@ std::optional<std::uint32_t> Win32Processes::run_hidden_and_wait(const std::stri
     if (while_waiting) {
       while_waiting();
     } else {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      dispatch_waiting_messages();
+    }
+    // A waiting quit means the last window has gone; it wakes every wait at
+    // once, so wait on the process alone rather than spin.
+    MSG quit;
+    if (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
+      WaitForSingleObject(process.hProcess, INFINITE);
+      break;
     }
   }
   DWORD code = 0;
