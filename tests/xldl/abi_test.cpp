@@ -42,13 +42,8 @@ void put_text(std::vector<uint8_t>& block, size_t offset, const std::u16string& 
 
 std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-class EntryPoints : public ::testing::Test {
+class EntryPoints : public WithFaultServer {
  protected:
-  static void SetUpTestSuite() { server = new FaultServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     set_api_engine_options(fast_options());
     ASSERT_EQ(XL_Init(), 1);
@@ -69,12 +64,9 @@ class EntryPoints : public ::testing::Test {
     return info;
   }
 
-  static FaultServer* server;
   ScratchFolder scratch;
   const std::filesystem::path folder = scratch.path();
 };
-
-FaultServer* EntryPoints::server = nullptr;
 
 TEST(Codes, HaveTheNumbersTheProgramTablesUse) {
   const std::pair<TaskStatus, int> statuses[] = {

@@ -12,15 +12,8 @@ namespace {
 
 constexpr int64_t MiB = 1024 * 1024;
 
-class Download : public ::testing::Test {
+class Download : public WithFaultServer {
  protected:
-  static void SetUpTestSuite() { server = new FaultServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-
-
   std::shared_ptr<DownloadTask> task_for(const std::string& url, const std::string& name = "image.gho") {
     TaskSpec spec;
     spec.url = url;
@@ -44,13 +37,10 @@ class Download : public ::testing::Test {
     return s;
   }
 
-  static FaultServer* server;
   ScratchFolder scratch;
   const std::filesystem::path folder = scratch.path();
   Engine engine{fast_options(), make_native_transport()};
 };
-
-FaultServer* Download::server = nullptr;
 
 TEST_F(Download, SplitsAcrossConnectionsAndLeavesOnlyTheFinishedFile) {
   server->serve("plain", 6 * MiB + 123, R"({"seed": 2, "rate": 8000000})");

@@ -29,6 +29,18 @@ class FaultServer {
   int port_ = 0;
 };
 
+// A test suite whose tests share one server, started before the first test
+// and stopped after the last.
+class WithFaultServer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server = new FaultServer(); }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  static inline FaultServer* server = nullptr;
+};
+
 // Byte `offset` of a served file with `seed` (as the server makes it).
 uint8_t served_byte(int seed, int64_t offset);
 // Whether `path` holds exactly the served file; says where it differs when not.

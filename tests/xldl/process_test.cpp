@@ -56,19 +56,11 @@ pid_t start_get(const std::string& url, const std::filesystem::path& target, rli
   return pid;
 }
 
-class Process : public ::testing::Test {
+class Process : public WithFaultServer {
  protected:
-  static void SetUpTestSuite() { server = new FaultServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  static FaultServer* server;
   ScratchFolder scratch;
   const std::filesystem::path folder = scratch.path();
 };
-
-FaultServer* Process::server = nullptr;
 
 TEST_F(Process, KilledMidDownloadResumesAndFetchesLittleTwice) {
   const int64_t size = 24 * MiB;
