@@ -18,6 +18,11 @@ int64_t now_ticks() { return Clock::now().time_since_epoch().count(); }
 
 std::string http_status_detail(int status) { return "HTTP " + std::to_string(status); }
 
+bool is_running(TaskStatus status) {
+  return status == TaskStatus::start_pending || status == TaskStatus::downloading ||
+         status == TaskStatus::stop_pending;
+}
+
 }  // namespace
 
 std::filesystem::path partial_path(const std::filesystem::path& final_path) {
@@ -38,6 +43,10 @@ bool is_plain_file_name(const std::u16string& name) {
     if (c < 0x20 || c == 0x7F || std::u16string_view(u"/\\:*?\"<>|").find(c) != std::u16string_view::npos)
       return false;
   return name.back() != u' ' && name.back() != u'.';
+}
+
+bool is_download_target(const std::filesystem::path& folder, const std::filesystem::path& file_name) {
+  return !folder.empty() && is_plain_file_name(file_name.u16string());
 }
 
 // One connection: its HTTP client and what the monitor watches.
@@ -133,7 +142,7 @@ DownloadTask::DownloadTask(TaskSpec spec, const EngineOptions& options, HttpTran
   if (url_.empty() || bad_header(spec_.referrer) || bad_header(spec_.cookies)) {
     invalid_ = ErrorCode::invalid_address;
     detail_ = "not an http or https address";
-  } else if (!is_plain_file_name(spec_.file_name.u16string()) || spec_.folder.empty()) {
+  } else if (!is_download_target(spec_.folder, spec_.file_name)) {
     invalid_ = ErrorCode::create_file_failed;
     detail_ = "not a plain file name";
   }
@@ -150,8 +159,7 @@ DownloadTask::~DownloadTask() {
 
 bool DownloadTask::running() const {
   std::lock_guard lock(mutex_);
-  return status_ == TaskStatus::start_pending || status_ == TaskStatus::downloading ||
-         status_ == TaskStatus::stop_pending;
+  return is_running(status_);
 }
 
 bool DownloadTask::start() {
@@ -194,9 +202,7 @@ bool DownloadTask::stop(bool force) {
 
 void DownloadTask::refuse(ErrorCode error, const std::string& detail) {
   std::lock_guard lock(mutex_);
-  if (status_ == TaskStatus::start_pending || status_ == TaskStatus::downloading ||
-      status_ == TaskStatus::stop_pending)
-    return;
+  if (is_running(status_)) return;
   status_ = TaskStatus::error;
   error_ = error;
   detail_ = detail;
@@ -204,6 +210,17 @@ void DownloadTask::refuse(ErrorCode error, const std::string& detail) {
 
 void DownloadTask::join() {
   std::lock_guard control(control_mutex_);
+  if (runner_.joinable()) runner_.join();
+}
+
+void DownloadTask::wait_for_stop() {
+  // control_mutex_ keeps start() out: a run that is not starting or
+  // downloading now can only be ending.
+  std::lock_guard control(control_mutex_);
+  {
+    std::lock_guard lock(mutex_);
+    if (status_ == TaskStatus::start_pending || status_ == TaskStatus::downloading) return;
+  }
   if (runner_.joinable()) runner_.join();
 }
 
@@ -266,6 +283,11 @@ void DownloadTask::run() {
 }
 
 bool DownloadTask::open_partial(bool keep_existing) {
+  {
+    // Windows opens no second handle for writing while the first one lives.
+    std::lock_guard lock(mutex_);
+    file_.reset();
+  }
   auto file = DataFile::open(partial_path(final_path_), !keep_existing);
   std::lock_guard lock(mutex_);
   file_ = std::move(file);
@@ -321,9 +343,9 @@ ErrorCode DownloadTask::execute() {
       case SessionEnd::remote_changed: {
         if (!discard_) {
           // Perhaps only a flaky answer: the next probe compares versions.
-          save_state();
+          auto state = save_state();
           std::lock_guard lock(mutex_);
-          if (plan_ready_ && ranged_) saved_ = ResumeState{url_, version_, plan_.done()};
+          if (state) saved_ = std::move(state);
           plan_ready_ = false;
           break;
         }
@@ -717,18 +739,18 @@ bool DownloadTask::sleep_unless_stopped(Clock::duration delay) {
   return !wake_.wait_for(lock, delay, [&] { return session_ending_.load(); });
 }
 
-void DownloadTask::save_state() {
+std::optional<ResumeState> DownloadTask::save_state() {
   ResumeState state;
   {
     std::lock_guard lock(mutex_);
-    if (!plan_ready_ || !ranged_ || !file_) return;
+    if (!plan_ready_ || !ranged_ || !file_) return std::nullopt;
     state.url = url_;
     state.remote = version_;
     state.done = plan_.done();
   }
   // The data first: the state must never vouch for bytes not yet on disk.
-  if (!file_->flush()) return;
-  write_file_atomically(state_path(final_path_), serialize_resume_state(state));
+  if (file_->flush()) write_file_atomically(state_path(final_path_), serialize_resume_state(state));
+  return state;
 }
 
 ErrorCode DownloadTask::finish() {

@@ -59,6 +59,8 @@ std::filesystem::path partial_path(const std::filesystem::path& final_path);
 std::filesystem::path state_path(const std::filesystem::path& final_path);
 // A plain file name: no folder parts, no reserved or control characters.
 bool is_plain_file_name(const std::u16string& name);
+// Where a download may go: a folder, and a plain file name inside it.
+bool is_download_target(const std::filesystem::path& folder, const std::filesystem::path& file_name);
 
 class DownloadTask {
  public:
@@ -76,6 +78,8 @@ class DownloadTask {
   void refuse(ErrorCode error, const std::string& detail);
   // Waits until the task's threads have ended.
   void join();
+  // As join(), but returns at once while the task starts or downloads.
+  void wait_for_stop();
   TaskSnapshot snapshot() const;
   const std::filesystem::path& final_path() const { return final_path_; }
   bool running() const;
@@ -98,7 +102,8 @@ class DownloadTask {
   void fail_session(ErrorCode code, const std::string& detail);
   void mark_remote_changed(bool discard);
   void end_session();
-  void save_state();
+  // Writes the state file; returns the state it records, if any.
+  std::optional<ResumeState> save_state();
   ErrorCode finish();
   void watch_workers(std::chrono::steady_clock::time_point now);
   bool sleep_unless_stopped(std::chrono::steady_clock::duration delay);

@@ -37,6 +37,9 @@ std::shared_ptr<DownloadTask> Engine::find(int32_t id) const {
 }
 
 bool Engine::start(int32_t id) {
+  // A stop still winding down is waited for here, so that the other entries
+  // are not kept waiting on mutex_ meanwhile.
+  if (const auto task = find(id)) task->wait_for_stop();
   std::lock_guard lock(mutex_);
   const auto it = tasks_.find(id);
   if (it == tasks_.end()) return false;
@@ -64,11 +67,10 @@ bool Engine::remove(int32_t id) {
 }
 
 bool Engine::delete_temp_files(const std::filesystem::path& final_path) {
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& [id, task] : tasks_)
-      if (task->running() && task->final_path() == final_path) return false;
-  }
+  // Held to the end: a task started meanwhile would lose its files.
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, task] : tasks_)
+    if (task->running() && task->final_path() == final_path) return false;
   std::error_code ec1, ec2;
   std::filesystem::remove(partial_path(final_path), ec1);
   std::filesystem::remove(state_path(final_path), ec2);

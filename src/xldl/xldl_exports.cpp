@@ -35,11 +35,12 @@ std::optional<std::string> utf8_arg(const char16_t* text) {
 
 std::optional<std::filesystem::path> path_arg(const char16_t* text, size_t max_units = max_text_units) {
   const auto units = read_terminated(text, max_units);
-  if (!units || !to_utf8(*units)) return std::nullopt;
+  const auto utf8 = units ? to_utf8(*units) : std::nullopt;  // refuses unpaired surrogates
+  if (!utf8) return std::nullopt;
 #ifdef _WIN32
   return std::filesystem::path(std::wstring(units->begin(), units->end()));
 #else
-  return std::filesystem::path(*to_utf8(*units));
+  return std::filesystem::path(*utf8);
 #endif
 }
 
@@ -145,7 +146,7 @@ int32_t XLDL_CALL XL_DelTempFile(xl_task_params* params) {
   const auto copy = std::make_unique<EngineTaskParams>();
   const auto folder = path_arg(field_text(params->save_folder, copy->save_folder));
   const auto name = path_arg(field_text(params->file_name, copy->file_name));
-  if (!folder || !name || folder->empty() || !is_plain_file_name(name->u16string())) return 0;
+  if (!folder || !name || !is_download_target(*folder, *name)) return 0;
   return e->delete_temp_files(*folder / *name) ? 1 : 0;
 }
 

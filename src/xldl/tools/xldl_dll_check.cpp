@@ -1,17 +1,22 @@
 // xldl-dll-check: loads xldl.dll, binds every entry by name and downloads one
 // address through it the way the program does, printing the task's progress.
 //
-//   xldl-dll-check DLL URL FOLDER NAME
+//   xldl-dll-check DLL URL FOLDER NAME [STOP_AT]
 //
-// Exit status: 0 when the task reached "complete", 3 when the library or an
-// entry is missing, 4 when the engine refused a step, 5 on timeout, and
-// 100 + the engine's error code when the task failed.
+// With STOP_AT the task is stopped once that many bytes are on disk, leaving
+// a partial file for the next run to resume.
+//
+// Exit status: 0 when the task reached "complete" (or "paused" after
+// STOP_AT), 3 when the library or an entry is missing, 4 when the engine
+// refused a step, 5 on timeout, and 100 + the engine's error code when the
+// task failed.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -32,8 +37,8 @@ T read(const uint8_t* block, size_t offset) {
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: xldl-dll-check DLL URL FOLDER NAME\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: xldl-dll-check DLL URL FOLDER NAME [STOP_AT]\n");
     return 2;
   }
   const HMODULE library = LoadLibraryExW(argv[1], nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -57,6 +62,8 @@ int main() {
   const auto create = reinterpret_cast<CreateByUrl>(entry("XL_CreateTaskByURL"));
   const auto start = reinterpret_cast<OneId>(entry("XL_StartTask"));
   const auto query = reinterpret_cast<Query>(entry("XL_QueryTaskInfoEx"));
+  const auto stop = reinterpret_cast<OneId>(entry("XL_StopTask"));
+  const long long stop_at = argc == 6 ? std::wcstoll(argv[5], nullptr, 10) : -1;
 
   if (init() == 0 || init() == 0) return 4;  // a repeated start is accepted
   const int32_t task = create(argv[2], argv[3], argv[4], 1);
@@ -71,9 +78,10 @@ int main() {
                 static_cast<long long>(read<int64_t>(block, 1048)), static_cast<long long>(read<int64_t>(block, 1056)),
                 read<int32_t>(block, 1152));
     std::fflush(stdout);
-    if (status == 4 || status == 1) {
+    if (stop_at >= 0 && status == 3 && read<int64_t>(block, 1056) >= stop_at && stop(task) == 0) return 4;
+    if (status == 4 || status == 1 || (stop_at >= 0 && status == 2)) {
       uninit();
-      return status == 4 ? 0 : 100 + read<int32_t>(block, 4);
+      return status == 1 ? 100 + read<int32_t>(block, 4) : 0;
     }
   }
   uninit();
