@@ -2,7 +2,6 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <cctype>
 #include <string>
 #include <mutex>
 
@@ -79,21 +78,15 @@ class CurlClient final : public HttpClient {
     bool sink_stopped = false;
   };
 
-  static bool deliver_head(Call& call) {
+  static bool deliver_head(Call& call, const std::optional<ResponseHead>& head) {
     call.head_delivered = true;
-    const auto head = parse_response_head(call.head);
     if (!head || !call.sink->on_head(*head)) {
       call.sink_stopped = true;
       return false;
     }
     return true;
   }
-
-  static bool has_location(std::string_view head) {
-    std::string lower(head);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find("\nlocation:") != std::string::npos;
-  }
+  static bool deliver_head(Call& call) { return deliver_head(call, parse_response_head(call.head)); }
 
   static size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto& call = *static_cast<Call*>(user);
@@ -102,9 +95,9 @@ class CurlClient final : public HttpClient {
     call.head.append(line);
     if (line == "\r\n" || line == "\n") {
       const auto head = parse_response_head(call.head);
-      const bool will_follow = head && head->status >= 300 && head->status < 400 && has_location(call.head);
+      const bool will_follow = head && head->status >= 300 && head->status < 400 && !head->location.empty();
       const bool informational = head && head->status < 200;
-      if (!will_follow && !informational && !call.head_delivered && !deliver_head(call)) return 0;
+      if (!will_follow && !informational && !call.head_delivered && !deliver_head(call, head)) return 0;
     }
     return size * count;
   }

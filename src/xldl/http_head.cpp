@@ -86,6 +86,7 @@ std::optional<ResponseHead> parse_response_head(std::string_view text) {
     else if (same_name(name, "Content-Range")) head.content_range = parse_content_range(value);
     else if (same_name(name, "ETag")) head.etag = value;
     else if (same_name(name, "Last-Modified")) head.last_modified = value;
+    else if (same_name(name, "Location")) head.location = value;
     else if (same_name(name, "Transfer-Encoding") && !same_name(value, "identity")) chunked = true;
   }
   if (first) return std::nullopt;

@@ -20,6 +20,7 @@ struct ResponseHead {
   std::optional<ContentRange> content_range;
   std::string etag;
   std::string last_modified;
+  std::string location;  // where a redirect points
 };
 
 std::optional<int64_t> parse_length(std::string_view text);

@@ -42,7 +42,9 @@ std::string serialize_resume_state(const ResumeState& state) {
 
 std::optional<ResumeState> parse_resume_state(std::string_view text) {
   const auto crc_at = text.rfind("crc32 ");
-  if (crc_at == std::string_view::npos || text.size() != crc_at + 6 + 8 + 1 || text.back() != '\n') return std::nullopt;
+  if (crc_at == std::string_view::npos || crc_at == 0 || text[crc_at - 1] != '\n' ||
+      text.size() != crc_at + 6 + 8 + 1 || text.back() != '\n')
+    return std::nullopt;
   char expected[9];
   std::snprintf(expected, sizeof expected, "%08x", static_cast<unsigned>(crc32(text.substr(0, crc_at))));
   if (text.substr(crc_at + 6, 8) != expected) return std::nullopt;
@@ -51,7 +53,7 @@ std::optional<ResumeState> parse_resume_state(std::string_view text) {
   for (std::string_view rest = text.substr(0, crc_at); !rest.empty();) {
     const auto eol = rest.find('\n');
     lines.push_back(rest.substr(0, eol));
-    rest = rest.substr(eol + 1);
+    rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 1);
   }
   auto value = [&](size_t i, std::string_view key) -> std::optional<std::string_view> {
     if (i >= lines.size() || !lines[i].starts_with(key) || lines[i].size() < key.size() + 1 ||

@@ -3,6 +3,8 @@
 // private addresses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "byte_ranges.h"
 #include "http_head.h"
 #include "private_url.h"
@@ -71,6 +73,7 @@ TEST(ParseResponseHead, TakesLengthsAsTextAndIgnoresALengthBesideChunking) {
   ASSERT_TRUE(chunked);
   EXPECT_EQ(chunked->status, 200);
   EXPECT_FALSE(chunked->content_length);
+  EXPECT_EQ(parse_response_head("HTTP/1.1 302 Found\r\nlocation: /b.gho\r\n\r\n")->location, "/b.gho");
   EXPECT_FALSE(parse_response_head("garbage\r\n\r\n"));
 }
 
@@ -128,8 +131,23 @@ ResumeState sample_state() {
   return s;
 }
 
+// Seals a body with its checksum line, as the state file's writer does, so
+// that a damaged form reaches the parser past the checksum.
+std::string sealed(const std::string& body) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : body) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  char line[32];
+  std::snprintf(line, sizeof line, "crc32 %08x\n", static_cast<unsigned>(~crc));
+  return body + line;
+}
+
 TEST(ResumeStateFile, RoundTripsAndRejectsEveryDamagedForm) {
   const std::string text = serialize_resume_state(sample_state());
+  const std::string body = text.substr(0, text.rfind("crc32 "));
+  ASSERT_EQ(sealed(body), text);
   const auto back = parse_resume_state(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->url, sample_state().url);
@@ -142,6 +160,8 @@ TEST(ResumeStateFile, RoundTripsAndRejectsEveryDamagedForm) {
   EXPECT_FALSE(parse_resume_state(flipped));
   EXPECT_FALSE(parse_resume_state(""));
   EXPECT_FALSE(parse_resume_state("xldl-resume 2\n"));
+  EXPECT_FALSE(parse_resume_state(sealed(body.substr(0, body.size() - 1))));  // checksum not on a line of its own
+  EXPECT_FALSE(parse_resume_state(sealed("")));
 }
 
 TEST(ResumeStateFile, ResumesOnlyTheSameRemoteVersion) {
