@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "text.h"
+#include "url.h"
 
 namespace xldl {
 namespace {
@@ -63,18 +64,7 @@ std::optional<std::string> decode_private_url(std::string_view text) {
   for (unsigned char c : inner)
     if (c < 0x20 || c == 0x7F) return std::nullopt;
   if (to_utf16(inner)) return inner;
-  std::string escaped;
-  static constexpr char hex[] = "0123456789ABCDEF";
-  for (unsigned char c : inner) {
-    if (c >= 0x80) {
-      escaped += '%';
-      escaped += hex[c >> 4];
-      escaped += hex[c & 15];
-    } else {
-      escaped += static_cast<char>(c);
-    }
-  }
-  return escaped;
+  return percent_encode(inner);
 }
 
 }  // namespace xldl

@@ -65,9 +65,14 @@ std::optional<std::string> normalize_http_url(std::string_view url) {
   std::string out = scheme + "://" + std::string(userinfo) + lower(host);
   if (!port.empty()) out += ":" + std::string(port);
   if (path.empty() || path.front() == '?') out += '/';
+  return out + percent_encode(path, " ");
+}
+
+std::string percent_encode(std::string_view text, std::string_view also) {
   static constexpr char hex[] = "0123456789ABCDEF";
-  for (unsigned char c : path) {
-    if (c == ' ' || c >= 0x80) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x80 || also.find(static_cast<char>(c)) != std::string_view::npos) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];

@@ -13,4 +13,7 @@ namespace xldl {
 // non-ASCII host, a bad port, or control characters anywhere.
 std::optional<std::string> normalize_http_url(std::string_view url);
 
+// Percent-encodes every non-ASCII byte of `text` and each byte in `also`.
+std::string percent_encode(std::string_view text, std::string_view also = {});
+
 }  // namespace xldl
