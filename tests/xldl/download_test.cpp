@@ -193,40 +193,43 @@ TEST_F(Download, ResumesAfterAStopWithoutFetchingAgainWhatIsOnDisk) {
   EXPECT_LT(server->bytes_sent("resume") - size, MiB);
 }
 
-TEST_F(Download, StartsOverWhenTheRemoteFileChangedBetweenRuns) {
-  const int64_t size = 6 * MiB;
-  server->serve("changing", size, R"({"seed": 6, "rate": 3000000})");
-  auto task = task_for(server->file_url("changing"));
+struct RemoteChange {
+  const char* name;
+  int64_t size_before;
+  const char* before;  // the server's settings while the first run is stopped midway
+  int64_t size_after;
+  const char* after;   // and for the second run
+  int seed_after;
+};
+
+void PrintTo(const RemoteChange& c, std::ostream* os) { *os << c.name; }
+
+class RemoteChanged : public Download, public ::testing::WithParamInterface<RemoteChange> {};
+
+// Nothing of the old version may end up in the file: what was on disk goes.
+TEST_P(RemoteChanged, FinishesWithTheNewVersionOnly) {
+  const RemoteChange& c = GetParam();
+  server->serve(c.name, c.size_before, c.before);
+  auto task = task_for(server->file_url(c.name));
   stop_midway(*task, 2 * MiB);
 
-  server->serve("changing", size, R"({"seed": 7})");  // same length, new ETag
+  server->serve(c.name, c.size_after, c.after);
   const auto s = run(*task);
   ASSERT_EQ(s.status, TaskStatus::complete) << s.detail;
-  EXPECT_TRUE(holds_served_file(folder / "image.gho", 7, size));
+  EXPECT_TRUE(holds_served_file(folder / "image.gho", c.seed_after, c.size_after));
   EXPECT_GT(s.discarded, 0);
 }
 
-TEST_F(Download, StartsOverWithoutValidatorsWhenTheLengthChanged) {
-  server->serve("bare", 6 * MiB, R"({"seed": 8, "rate": 3000000, "etag": false, "last_modified": false})");
-  auto task = task_for(server->file_url("bare"));
-  stop_midway(*task, 2 * MiB);
-
-  server->serve("bare", 5 * MiB, R"({"seed": 9, "etag": false, "last_modified": false})");
-  const auto s = run(*task);
-  ASSERT_EQ(s.status, TaskStatus::complete) << s.detail;
-  EXPECT_TRUE(holds_served_file(folder / "image.gho", 9, 5 * MiB));
-}
-
-TEST_F(Download, FinishesInOneStreamWhenTheServerNoLongerServesRanges) {
-  server->serve("lost-ranges", 6 * MiB, R"({"seed": 13, "rate": 3000000})");
-  auto task = task_for(server->file_url("lost-ranges"));
-  stop_midway(*task, 2 * MiB);
-
-  server->serve("lost-ranges", 6 * MiB, R"({"seed": 13, "ranges": false})");
-  const auto s = run(*task);
-  ASSERT_EQ(s.status, TaskStatus::complete) << s.detail;
-  EXPECT_TRUE(holds_served_file(folder / "image.gho", 13, 6 * MiB));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Versions, RemoteChanged,
+    ::testing::Values(
+        RemoteChange{"new_etag", 6 * MiB, R"({"seed": 6, "rate": 3000000})", 6 * MiB, R"({"seed": 7})", 7},
+        RemoteChange{"new_length_without_validators", 6 * MiB,
+                     R"({"seed": 8, "rate": 3000000, "etag": false, "last_modified": false})", 5 * MiB,
+                     R"({"seed": 9, "etag": false, "last_modified": false})", 9},
+        RemoteChange{"ranges_no_longer_served", 6 * MiB, R"({"seed": 13, "rate": 3000000})", 6 * MiB,
+                     R"({"seed": 13, "ranges": false})", 13}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Download, ForceStopEndsAsCancelledAndCanBeStartedAgain) {
   server->serve("cancel", 4 * MiB, R"({"seed": 10, "rate": 2000000})");
