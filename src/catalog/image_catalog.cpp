@@ -1,5 +1,6 @@
 #include "catalog/image_catalog.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,12 @@ void fetch_catalog(app::App& app, const std::string& fresh_path) {
   app.ports.files.write_file(fresh_path, body);
 }
 
-bool has_list(const std::optional<std::string>& bytes, const platform::TextCodec& codec) {
-  return bytes && !bytes->empty() && !PrivateProfile(*bytes, codec).value("list", "list").empty();
+// The catalogue in `bytes` when it has a list; none otherwise.
+std::optional<PrivateProfile> with_list(const std::optional<std::string>& bytes, const platform::TextCodec& codec) {
+  if (!bytes || bytes->empty()) return std::nullopt;
+  PrivateProfile catalog(*bytes, codec);
+  if (catalog.value("list", "list").empty()) return std::nullopt;
+  return catalog;
 }
 
 // The section names of the list in display order, without those that could
@@ -95,7 +100,7 @@ void add_row(app::App& app, const PrivateProfile& catalog, const std::string& se
   ui.process_events();
 }
 
-void fill_list(app::App& app, const CatalogFiles& files) {
+void fill_list(app::App& app, const PrivateProfile& catalog) {
   auto& ui = app.ports.ui;
   const ui::Control list = mw::超级列表框EX1;
   if (ui.list_column_count(list) == 0) {
@@ -103,8 +108,6 @@ void fill_list(app::App& app, const CatalogFiles& files) {
     for (std::size_t i = 0; i < columns.size(); ++i) ui.list_insert_column(list, static_cast<int>(i + 1), columns[i]);
   }
 
-  // Built from config.ini, also right after the copy.
-  const PrivateProfile catalog(app.ports.files.read_file(files.kept).value_or(""), app.ports.codec);
   app.state.catalog_sections = safe_sections(catalog, app.ports.codec);
   ui.list_delete_all_rows(list);
   // Rows are added from a copy: a handler run between rows (a close that
@@ -113,21 +116,32 @@ void fill_list(app::App& app, const CatalogFiles& files) {
   for (const std::string& section : sections) add_row(app, catalog, section);
 }
 
-void run_load(app::App& app) {
+// The catalogue the list is built from: a fresh one with a list replaces
+// config.ini and is shown; otherwise config.ini is shown when it has a list.
+// None: neither has a list.
+std::optional<PrivateProfile> shown_catalog(app::App& app, const CatalogFiles& paths) {
   auto& files = app.ports.files;
+  if (std::optional<PrivateProfile> fresh = with_list(files.read_file(paths.fresh), app.ports.codec)) {
+    files.delete_file(paths.kept);
+    if (files.copy_file(paths.fresh, paths.kept)) return fresh;
+    // The list shows whatever config.ini holds after a failed copy.
+    return PrivateProfile(files.read_file(paths.kept).value_or(""), app.ports.codec);
+  }
+  return with_list(files.read_file(paths.kept), app.ports.codec);
+}
+
+void run_load(app::App& app) {
   const CatalogFiles paths = catalog_files(app);
 
   if (is_online(app)) fetch_catalog(app, paths.fresh);
   app.ports.ui.process_events();
 
-  if (has_list(files.read_file(paths.fresh), app.ports.codec)) {
-    files.delete_file(paths.kept);
-    files.copy_file(paths.fresh, paths.kept);
-  } else if (!has_list(files.read_file(paths.kept), app.ports.codec)) {
+  const std::optional<PrivateProfile> catalog = shown_catalog(app, paths);
+  if (!catalog) {
     app.ports.ui.write_property(mw::标签EX15, ui::Property::caption, std::string(kFailureText));
     return;
   }
-  fill_list(app, paths);
+  fill_list(app, *catalog);
 }
 
 }  // namespace

@@ -157,6 +157,17 @@ TEST_F(ImageCatalogTest, NoListAnywhereShowsTheFailureAndChangesNothing) {
   EXPECT_FALSE(m.files.file_exists(kKept));
 }
 
+TEST_F(ImageCatalogTest, FreshListThatCannotReplaceConfigIniLeavesConfigIniShown) {
+  keep("[list]\nlist=old\n[old]\nname=Old image\n");
+  m.files.set_file_attributes(kKept, platform::file_attribute::read_only);
+  serve(kTwoImages);
+  load_image_catalog(app);
+  EXPECT_EQ(m.files.bytes_of(kFresh), gbk(kTwoImages));
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Old image"}) << "the list is what config.ini holds";
+  EXPECT_EQ(app.state.catalog_sections, std::vector<std::string>{"old"});
+  EXPECT_EQ(failure_label(), "");
+}
+
 TEST_F(ImageCatalogTest, FailedRefreshKeepsTheRowsInstallable) {
   serve(kTwoImages);
   load_image_catalog(app);
