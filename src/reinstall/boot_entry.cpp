@@ -40,7 +40,7 @@ bool add_bcd_boot_entry(app::App& app) {
   return all_started;
 }
 
-bool add_boot_ini_entry(app::App& app, const platform::TextCodec& codec) {
+bool add_boot_ini_entry(app::App& app) {
   app::Ports& ports = app.ports;
   platform::FileSystem& files = ports.files;
   const std::string root = sysinfo::system_drive_root(ports.shell);
@@ -61,7 +61,7 @@ bool add_boot_ini_entry(app::App& app, const platform::TextCodec& codec) {
   ports.ui.process_events();
 
   std::string title;
-  codec.utf8_to_gbk("\"" + app.state.boot_entry_title + "\"", title);
+  ports.codec.utf8_to_gbk("\"" + app.state.boot_entry_title + "\"", title);
   bool changed = write_ini_value(files, ini, kBootLoader, "timeout", "5");
   ports.ui.process_events();
   changed = write_ini_value(files, ini, kOperatingSystems, entry, title) && changed;

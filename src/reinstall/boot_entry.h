@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/app.h"
-#include "platform/text_codec.h"
 
 namespace korvane::reinstall {
 
@@ -29,6 +28,6 @@ bool add_bcd_boot_entry(app::App& app);
 // before the restart cannot replace the original with a changed copy. When
 // the copy cannot be saved, boot.ini is left unchanged. The title is written
 // as GBK. False when boot.ini was not fully changed.
-bool add_boot_ini_entry(app::App& app, const platform::TextCodec& codec);
+bool add_boot_ini_entry(app::App& app);
 
 }  // namespace korvane::reinstall

@@ -65,10 +65,10 @@ std::string system_backup_image(const app::App& app) { return app.state.working_
 
 std::string ghost_batch_path(platform::Shell& shell) { return sysinfo::system_drive_root(shell) + "ghostwj.bat"; }
 
-bool write_ghost_batch(app::App& app, const platform::TextCodec& codec, std::string_view line) {
+bool write_ghost_batch(app::App& app, std::string_view line) {
   const std::string path = ghost_batch_path(app.ports.shell);
   std::string gbk;
-  if (codec.utf8_to_gbk(line, gbk) && app.ports.files.write_file(path, gbk)) return true;
+  if (app.ports.codec.utf8_to_gbk(line, gbk) && app.ports.files.write_file(path, gbk)) return true;
   app.ports.files.delete_file(path);
   return false;
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "app/app.h"
-#include "platform/text_codec.h"
 
 namespace korvane::reinstall {
 
@@ -34,6 +33,6 @@ std::string ghost_batch_path(platform::Shell& shell);
 // Replaces ghostwj.bat with exactly the line's GBK bytes, no line end. A line
 // GBK cannot carry is not written; so that no earlier line runs in its place,
 // an existing ghostwj.bat is then deleted. False unless the line was written.
-bool write_ghost_batch(app::App& app, const platform::TextCodec& codec, std::string_view line);
+bool write_ghost_batch(app::App& app, std::string_view line);
 
 }  // namespace korvane::reinstall

@@ -54,7 +54,7 @@ class BootIniEntry : public testing::Test {
 
   std::string title_gbk() {
     std::string gbk;
-    EXPECT_TRUE(m.gbk.utf8_to_gbk("\"Korvane一键装机\"", gbk));
+    EXPECT_TRUE(m.codec.utf8_to_gbk("\"Korvane一键装机\"", gbk));
     return gbk;
   }
 
@@ -73,7 +73,7 @@ class BootIniEntry : public testing::Test {
 
 TEST_F(BootIniEntry, AReadOnlyHiddenSystemBootIniIsSavedAndChanged) {
   m.files.add_file("C:\\boot.ini", kXpBootIni, read_only | hidden | system);
-  EXPECT_TRUE(add_boot_ini_entry(m.app, m.gbk));
+  EXPECT_TRUE(add_boot_ini_entry(m.app));
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), changed_xp_boot_ini());
   EXPECT_EQ(m.files.bytes_of("C:\\boot.bak"), kXpBootIni);
   EXPECT_EQ(m.files.file_attributes("C:\\boot.ini"), archive) << "the DOS side marks it again";
@@ -82,8 +82,8 @@ TEST_F(BootIniEntry, AReadOnlyHiddenSystemBootIniIsSavedAndChanged) {
 
 TEST_F(BootIniEntry, ASecondRunBeforeTheRestartKeepsTheFirstSavedCopy) {
   m.files.add_file("C:\\boot.ini", kXpBootIni, read_only | hidden | system);
-  ASSERT_TRUE(add_boot_ini_entry(m.app, m.gbk));
-  EXPECT_TRUE(add_boot_ini_entry(m.app, m.gbk));
+  ASSERT_TRUE(add_boot_ini_entry(m.app));
+  EXPECT_TRUE(add_boot_ini_entry(m.app));
   EXPECT_EQ(m.files.bytes_of("C:\\boot.bak"), kXpBootIni);
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), changed_xp_boot_ini()) << "the same change, not a second entry";
 }
@@ -91,12 +91,12 @@ TEST_F(BootIniEntry, ASecondRunBeforeTheRestartKeepsTheFirstSavedCopy) {
 TEST_F(BootIniEntry, AStaleBackupIsReplacedWhenBootIniIsStillTheOriginal) {
   m.files.add_file("C:\\boot.ini", kXpBootIni);
   m.files.add_file("C:\\boot.bak", "[boot loader]\r\ntimeout=1\r\n");
-  EXPECT_TRUE(add_boot_ini_entry(m.app, m.gbk));
+  EXPECT_TRUE(add_boot_ini_entry(m.app));
   EXPECT_EQ(m.files.bytes_of("C:\\boot.bak"), kXpBootIni);
 }
 
 TEST_F(BootIniEntry, WithoutBootIniANewOneIsWrittenAndNothingSaved) {
-  EXPECT_TRUE(add_boot_ini_entry(m.app, m.gbk));
+  EXPECT_TRUE(add_boot_ini_entry(m.app));
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"),
             "[boot loader]\r\ntimeout=5\r\ndefault=C:\\grldr\r\n[operating systems]\r\nC:\\grldr=" + title_gbk() +
                 "\r\n");
@@ -106,7 +106,7 @@ TEST_F(BootIniEntry, WithoutBootIniANewOneIsWrittenAndNothingSaved) {
 TEST_F(BootIniEntry, BootIniStaysUnchangedWhenItCannotBeSaved) {
   m.files.add_file("C:\\boot.ini", kXpBootIni, read_only | hidden | system);
   m.files.add_file("C:\\boot.bak", "SOMEONE ELSE'S", read_only | hidden);
-  EXPECT_FALSE(add_boot_ini_entry(m.app, m.gbk));
+  EXPECT_FALSE(add_boot_ini_entry(m.app));
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), kXpBootIni);
   EXPECT_EQ(m.files.bytes_of("C:\\boot.bak"), "SOMEONE ELSE'S");
 }

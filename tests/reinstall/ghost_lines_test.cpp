@@ -62,19 +62,19 @@ TEST_F(GhostLines, DriveNumbersTakeTheFirstLetterOfAnyCase) {
 
 TEST_F(GhostLines, BatchHoldsOneLineOfGbkBytesWithoutLineEnd) {
   const std::string first = ghost_dump_line(m.app);
-  ASSERT_TRUE(write_ghost_batch(m.app, m.gbk, first));
+  ASSERT_TRUE(write_ghost_batch(m.app, first));
   EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), first);
 
   const std::string second = ghost_file_restore_line(m.app, "D:\\备份 1\\系统.gho");
-  ASSERT_TRUE(write_ghost_batch(m.app, m.gbk, second));
+  ASSERT_TRUE(write_ghost_batch(m.app, second));
   EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"),
             "ghost.exe -clone,mode=pload,src=1:5\\\xB1\xB8\xB7\xDD 1\\\xCF\xB5\xCD\xB3.gho:1,dst=1:1 -fx -sure -rb")
       << "unquoted, in GBK, only the second line";
 }
 
 TEST_F(GhostLines, ALineGbkCannotCarryLeavesNoEarlierLineBehind) {
-  ASSERT_TRUE(write_ghost_batch(m.app, m.gbk, ghost_dump_line(m.app)));
-  EXPECT_FALSE(write_ghost_batch(m.app, m.gbk, ghost_file_restore_line(m.app, "D:\\images\\😀.gho")));
+  ASSERT_TRUE(write_ghost_batch(m.app, ghost_dump_line(m.app)));
+  EXPECT_FALSE(write_ghost_batch(m.app, ghost_file_restore_line(m.app, "D:\\images\\😀.gho")));
   EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
 }
 

@@ -36,21 +36,6 @@ class ResourcesWithPayload : public platform::Resources {
       {"rdos.ima", "RDOS IMAGE STAND-IN"}, {"grldr", "GRLDR STAND-IN"}, {"grldr.mbr", "GRLDR.MBR STAND-IN"}};
 };
 
-// GBK through Windows' code page 936.
-class Cp936 : public platform::TextCodec {
- public:
-  bool gbk_to_utf8(std::string_view, std::string&) const override { return false; }
-  bool utf8_to_gbk(std::string_view utf8, std::string& out) const override {
-    const std::wstring wide = to_wide(utf8);
-    BOOL lossy = FALSE;
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(936, 0, wide.data(), size, nullptr, 0, nullptr, &lossy);
-    out.assign(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(936, 0, wide.data(), size, out.data(), length, nullptr, &lossy);
-    return !lossy;
-  }
-};
-
 // The real machine with the payload's stand-ins, ready for the set-up routines.
 struct Win32BootMachine {
   explicit Win32BootMachine(platform::Shell* shell_instead = nullptr) : machine(&payload, shell_instead) {
@@ -61,7 +46,6 @@ struct Win32BootMachine {
   app::App& app = machine.app;
   Win32FileSystem& files = machine.files;
   Win32Shell& shell = machine.shell;
-  Cp936 gbk;
 };
 
 void remove_file(const std::string& path) {
@@ -163,7 +147,7 @@ TEST(Win32BootFiles, WrittenAtTheSystemDriveRootWithTheCarriedMenu) {
   m.app.state.working_root = "D:\\tesmo";
   const std::string line = reinstall::ghost_file_restore_line(m.app, "E:\\系统.gho");
   EXPECT_EQ(line, "ghost.exe -clone,mode=pload,src=1:3\\系统.gho:1,dst=1:1 -fx -sure -rb");
-  ASSERT_TRUE(reinstall::write_ghost_batch(m.app, m.gbk, line));
+  ASSERT_TRUE(reinstall::write_ghost_batch(m.app, line));
   EXPECT_EQ(m.files.read_file("C:\\ghostwj.bat"),
             "ghost.exe -clone,mode=pload,src=1:3\\\xCF\xB5\xCD\xB3.gho:1,dst=1:1 -fx -sure -rb");
 
@@ -239,8 +223,8 @@ TEST(Win32BootIni, AHiddenReadOnlySystemBootIniIsSavedOnceAndChanged) {
   ASSERT_TRUE(m.files.write_file("C:\\boot.ini", original));
   ASSERT_TRUE(m.files.set_file_attributes("C:\\boot.ini", read_only | hidden | system));
 
-  EXPECT_TRUE(reinstall::add_boot_ini_entry(m.app, m.gbk));
-  EXPECT_TRUE(reinstall::add_boot_ini_entry(m.app, m.gbk)) << "a second run before the restart";
+  EXPECT_TRUE(reinstall::add_boot_ini_entry(m.app));
+  EXPECT_TRUE(reinstall::add_boot_ini_entry(m.app)) << "a second run before the restart";
 
   EXPECT_EQ(m.files.read_file("C:\\boot.bak"), original);
   EXPECT_EQ(m.files.read_file("C:\\boot.ini"),
