@@ -9,14 +9,25 @@ namespace {
 
 constexpr std::size_t kMaxTailLength = 9999;
 
-std::optional<platform::StorageDeviceNumber> device_number_of(platform::Volumes& volumes, std::string_view drive) {
+using DeviceNumber = std::optional<platform::StorageDeviceNumber>;
+
+DeviceNumber device_number_of(platform::Volumes& volumes, std::string_view drive) {
   if (drive.empty()) return std::nullopt;
   return volumes.storage_device_number(drive.front());
 }
 
-// "D:P" of the drive that holds `path`.
+std::int32_t disk_number(const DeviceNumber& number) {
+  return number ? static_cast<std::int32_t>(number->device_number) + 1 : -1;
+}
+
+std::int32_t partition_number(const DeviceNumber& number) {
+  return number ? static_cast<std::int32_t>(number->partition_number) : -1;
+}
+
+// "D:P" of the drive that holds `path`, from one device-number query.
 std::string partition_ref(platform::Volumes& volumes, std::string_view path) {
-  return std::to_string(drive_disk_number(volumes, path)) + ":" + std::to_string(drive_partition_number(volumes, path));
+  const DeviceNumber number = device_number_of(volumes, path);
+  return std::to_string(disk_number(number)) + ":" + std::to_string(partition_number(number));
 }
 
 // The path without its drive letter and colon: "\tesmo" for "D:\tesmo".
@@ -27,13 +38,11 @@ std::string path_tail(std::string_view path) {
 }  // namespace
 
 std::int32_t drive_disk_number(platform::Volumes& volumes, std::string_view drive) {
-  const auto number = device_number_of(volumes, drive);
-  return number ? static_cast<std::int32_t>(number->device_number) + 1 : -1;
+  return disk_number(device_number_of(volumes, drive));
 }
 
 std::int32_t drive_partition_number(platform::Volumes& volumes, std::string_view drive) {
-  const auto number = device_number_of(volumes, drive);
-  return number ? static_cast<std::int32_t>(number->partition_number) : -1;
+  return partition_number(device_number_of(volumes, drive));
 }
 
 std::string ghost_restore_line(app::App& app) {
