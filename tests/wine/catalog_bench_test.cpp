@@ -47,9 +47,9 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) { ++ticks; }
 void bench(const char* variable) {
   const std::string base = testing_support::demo_server_base(variable);
   if (base.empty()) return;
-  Win32Machine m;
   testing_support::AnyAnswerProbe probe;
-  app::App app{testing_support::ports_with_probe(m.app.ports, probe), {}};
+  Win32Machine m(nullptr, nullptr, &probe);
+  app::App& app = m.app;
   app::init_globals(app);
   m.ui.load_window(mw::window_template(), app::event_sink_for(app, mw::bindings()));
   app.state.server_base_url = base + "/";

@@ -33,9 +33,9 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   DeleteFileW(L"E:\\tesmo\\config.ini");
   DeleteFileW(L"E:\\tesmo\\configbak.ini");
 
-  Win32Machine m;
   testing_support::AnyAnswerProbe probe;
-  app::App app{testing_support::ports_with_probe(m.app.ports, probe), {}};
+  Win32Machine m(nullptr, nullptr, &probe);
+  app::App& app = m.app;
   app::init_globals(app);
   ASSERT_TRUE(m.ui.load_window(mw::window_template(), app::event_sink_for(app, mw::bindings())));
   ASSERT_EQ(app.state.working_root, "E:\\tesmo");

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app.h"
 #include "platform/win32/icmp_ping.h"
 
 namespace korvane::win32::testing_support {
@@ -29,11 +28,5 @@ class AnyAnswerProbe : public platform::Ping {
  private:
   IcmpPing icmp_;
 };
-
-// The machine's ports with `ping` as the connectivity probe.
-inline app::Ports ports_with_probe(const app::Ports& p, platform::Ping& ping) {
-  return {p.files, p.drives, p.hashing, p.program, p.ui, p.shell, p.resources, p.windows_version, p.registry,
-          p.processor, p.volumes, p.processes, p.power, p.codec, p.http, ping, p.engine_sdk};
-}
 
 }  // namespace korvane::win32::testing_support
