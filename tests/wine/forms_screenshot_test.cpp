@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "forms/data_backup_window.h"
 #include "forms/data_restore_window.h"
@@ -17,10 +15,8 @@
 #include "forms/reboot_countdown_window.h"
 #include "forms/system_backup_confirm_window.h"
 #include "forms/system_restore_window.h"
-#include "platform/win32/kit/gdiplus.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
-#include "platform/win32/utf.h"
 #include "window_shot.h"
 
 namespace korvane::win32 {
@@ -29,18 +25,11 @@ namespace {
 namespace mw = forms::main_window;
 using ui::Property;
 
+using testing_support::drop_quit;
+using testing_support::save_window_shot;
 using testing_support::Shot;
 
-Shot save_screenshot(HWND hwnd, const std::wstring& name) { return testing_support::save_window_shot(hwnd, name); }
-
 void settle(Win32UiRuntime& ui, int ms = 300) { ui.pumping_wait(ms, 0); }
-
-// A quit left by the close of an earlier last window would end a modal loop at once.
-void drop_quit() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
 
 class FormsScreenshots : public testing::Test {
  protected:
@@ -146,7 +135,7 @@ TEST_F(FormsScreenshots, EveryPageOfTheMainWindow) {
   for (int page = 1; page <= 7; ++page) {
     ui.write_property(mw::选择夹EX1, Property::current_page, page);
     settle(ui);
-    const Shot shot = save_screenshot(hwnd, names[page - 1]);
+    const Shot shot = save_window_shot(hwnd, names[page - 1]);
     EXPECT_EQ(shot.width, 888);
     EXPECT_GT(shot.distinct_rows, 20) << "page " << page << " looks blank";
   }
@@ -158,7 +147,7 @@ TEST_F(FormsScreenshots, EveryPageOfTheMainWindow) {
   SendMessageW(hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA * 3)) << 16,
               MAKELPARAM(centre.x, centre.y));
   settle(ui, 200);
-  save_screenshot(hwnd, L"page4-image-list-scrolled");
+  save_window_shot(hwnd, L"page4-image-list-scrolled");
 
   DestroyWindow(hwnd);
   settle(ui, 100);
@@ -203,7 +192,7 @@ TEST_F(FormsScreenshots, EveryDialog) {
       if (event == ui::Event::timer_tick && control.id == 0x5EED) {
         HWND hwnd = ui.window_handle(tpl.id);
         KillTimer(hwnd, 0x5EED);
-        shot = save_screenshot(hwnd, c.name);
+        shot = save_window_shot(hwnd, c.name);
         shot_taken = true;
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
       }

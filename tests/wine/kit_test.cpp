@@ -14,6 +14,7 @@
 #include "platform/win32/kit/picture.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
+#include "window_shot.h"
 
 namespace korvane::win32 {
 namespace {
@@ -56,9 +57,7 @@ struct Raised {
 class KitTest : public testing::Test {
  protected:
   void SetUp() override {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    testing_support::drop_quit();
     ASSERT_TRUE(ui.load_window(kTemplate, [this](Control c, Event e, ui::EventArgs a) -> std::int32_t {
       raised.push_back({c, e, a});
       return e == Event::may_close ? allow_close : 0;
@@ -71,10 +70,7 @@ class KitTest : public testing::Test {
   }
   void TearDown() override {
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    // The last window's close posts a quit: leave none for the tests after.
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    testing_support::drop_quit();  // the last window's close posts one
   }
 
   POINT centre(Control c) {
@@ -190,6 +186,30 @@ TEST_F(KitTest, WritesFromOtherThreadsArriveAndClosedWindowsIgnoreThem) {
   EXPECT_EQ(ui.list_add_row(kList), 0);
 }
 
+// The windows a modal window disabled are enabled again before it goes, so
+// that the activation returns to them, also when its created handler closes it.
+TEST_F(KitTest, AModalWindowEnablesTheOthersBeforeItGoes) {
+  const ui::WindowTemplate modal{.id = ui::WindowId::DataBackupWindow, .title = "modal", .width = 200, .height = 100,
+                                 .modal = true};
+  for (const bool close_at_once : {true, false}) {
+    bool owner_enabled_at_destroy = false;
+    ASSERT_TRUE(ui.load_window(modal, [&](Control c, Event e, ui::EventArgs) -> std::int32_t {
+      if (c.id != 0) return 0;
+      if (e == Event::created) {
+        EXPECT_FALSE(IsWindowEnabled(hwnd)) << "disabled while the modal window is up";
+        const HWND self = ui.window_handle(modal.id);
+        if (close_at_once) SendMessageW(self, WM_CLOSE, 0, 0);
+        else PostMessageW(self, WM_CLOSE, 0, 0);
+      }
+      if (e == Event::destroyed) owner_enabled_at_destroy = IsWindowEnabled(hwnd) != FALSE;
+      return e == Event::may_close ? 1 : 0;
+    }));
+    EXPECT_EQ(ui.window_handle(modal.id), nullptr);
+    EXPECT_TRUE(owner_enabled_at_destroy) << "close at once: " << close_at_once;
+    EXPECT_TRUE(IsWindowEnabled(hwnd)) << "close at once: " << close_at_once;
+  }
+}
+
 // A modal dialog: Esc asks to close only where its template says so, and a
 // click on a check box is read back as its tick.
 struct DialogRun {
@@ -224,9 +244,7 @@ DialogRun run_dialog(const ui::WindowTemplate& tpl, Control check_box) {
     }
     return 0;
   }));
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  testing_support::drop_quit();
   return run;
 }
 

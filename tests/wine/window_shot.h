@@ -1,7 +1,8 @@
 #pragma once
 // Saves a window as the screen shows it into $KORVANE_SHOTS as a PNG, for a
 // person to look at, and says whether the picture holds anything at all.
-// tests/wine/lib.sh maps the shots folder, a host path, to S:.
+// tests/wine/lib.sh maps the shots folder, a host path, to S:. Also: dropping
+// the quits a test's closed windows leave behind.
 #include <windows.h>
 
 #include <cstdlib>
@@ -30,6 +31,14 @@ inline bool png_encoder(CLSID* clsid) {
     }
   }
   return false;
+}
+
+// Removes the quits that are waiting. The close of a test's last window posts
+// one, which would end the next test's modal loop or message loop at once.
+inline void drop_quit() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 inline Shot save_window_shot(HWND hwnd, const std::wstring& name) {

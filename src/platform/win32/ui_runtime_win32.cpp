@@ -108,6 +108,15 @@ struct Win32UiRuntime::LoadedWindow {
   std::map<HWND, const ui::ControlTemplate*> native;
   std::map<std::uint32_t, HWND> native_by_id;
   kit::BalloonTip balloon;
+  std::vector<HWND> disabled_others;  // what this modal window disabled while it is up
+
+  // Enabled again before the window goes, so that Windows hands the
+  // activation back to them rather than to another program's window.
+  void enable_others() {
+    for (HWND other : disabled_others)
+      if (IsWindow(other)) EnableWindow(other, TRUE);
+    disabled_others.clear();
+  }
 
   ui::Control self() const { return ui::window_of(tpl->id); }
   const ui::ControlTemplate* control(ui::Control c) const {
@@ -227,22 +236,22 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
   SetTimer(window.hwnd, kAnimationTimer, kAnimationMs, nullptr);
 
   // Windows already open stay disabled while a modal window is up.
-  std::vector<HWND> disabled;
   if (tpl.modal) {
     for (auto& [id, other] : windows_) {
       if (id != tpl.id && IsWindowEnabled(other->hwnd)) {
         EnableWindow(other->hwnd, FALSE);
-        disabled.push_back(other->hwnd);
+        window.disabled_others.push_back(other->hwnd);
       }
     }
   }
 
   const HWND hwnd = window.hwnd;
   raise(window, window.self(), ui::Event::created);
-  if (!IsWindow(hwnd)) return true;  // the created handler closed it
-  if (number_locked(window.self(), ui::Property::visible)) ShowWindow(hwnd, SW_SHOW);
-  if (first_tab_stop) SetFocus(first_tab_stop);
-  UpdateWindow(hwnd);
+  if (IsWindow(hwnd)) {  // the created handler may have closed it
+    if (number_locked(window.self(), ui::Property::visible)) ShowWindow(hwnd, SW_SHOW);
+    if (first_tab_stop) SetFocus(first_tab_stop);
+    UpdateWindow(hwnd);
+  }
 
   if (tpl.modal) {
     MSG msg;
@@ -256,8 +265,6 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    for (HWND other : disabled)
-      if (IsWindow(other)) EnableWindow(other, TRUE);
   }
   return true;
 }
@@ -1002,9 +1009,13 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       if (wparam == VK_ESCAPE && window.tpl->esc_closes) PostMessageW(hwnd, WM_CLOSE, 0, 0);
       return 0;
     case WM_CLOSE:
-      if (raise(window, window.self(), ui::Event::may_close) != 0 && IsWindow(hwnd)) DestroyWindow(hwnd);
+      if (raise(window, window.self(), ui::Event::may_close) != 0 && IsWindow(hwnd)) {
+        window.enable_others();
+        DestroyWindow(hwnd);
+      }
       return 0;
     case WM_DESTROY: {
+      window.enable_others();  // for a window destroyed without a close request
       raise(window, window.self(), ui::Event::destroyed);
       if (window.tray_added) {
         NOTIFYICONDATAW data{sizeof data};
