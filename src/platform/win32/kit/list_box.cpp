@@ -9,7 +9,7 @@ namespace korvane::win32::kit {
 void ListBox::insert_column(int position, ListColumnStyle style) {
   const auto at = std::clamp(position - 1, 0, column_count());
   columns_.insert(columns_.begin() + at, std::move(style));
-  for (auto& row : rows_) row.insert(row.begin() + std::min<std::ptrdiff_t>(at, std::ssize(row)), ListCell{});
+  for (auto& row : rows_) row.insert(row.begin() + at, ListCell{});
 }
 
 void ListBox::set_column(int position, ListColumnStyle style) {
@@ -28,9 +28,7 @@ int ListBox::add_row() {
 
 ListCell* ListBox::cell(int row, int column) {
   if (row < 1 || row > row_count() || column < 1 || column > column_count()) return nullptr;
-  auto& cells = rows_[row - 1];
-  if (std::ssize(cells) < column) cells.resize(column);
-  return &cells[column - 1];
+  return &rows_[row - 1][column - 1];
 }
 
 const ListColumnStyle* ListBox::column(int position) const {
@@ -100,8 +98,7 @@ void ListBox::paint(Canvas& canvas, RECT box, const ImageLookup& image, Cell hot
     left = box.left;
     for (int c = 0; c < column_count(); ++c) {
       const ListColumnStyle& style = columns_[c];
-      const ListCell empty;
-      const ListCell& cell = c < std::ssize(rows_[r]) ? rows_[r][c] : empty;
+      const ListCell& cell = rows_[r][c];
       const RECT area{left, top, left + style.column.width, top + height};
       const Cell here{r + 1, c + 1};
       switch (style.column.kind) {
