@@ -12,11 +12,6 @@ bool gbk_can_hold(std::string_view utf8, const platform::TextCodec& codec) {
   return codec.utf8_to_gbk(utf8, gbk);
 }
 
-bool is_utf8(std::string_view bytes, const platform::TextCodec& codec) {
-  // The codec refuses malformed UTF-8 as it refuses characters GBK lacks.
-  return gbk_can_hold(bytes, codec);
-}
-
 std::int32_t positional(std::string_view upper, std::uint32_t base) {
   std::uint32_t sum = 0;  // wraps: only the low 32 bits are kept
   std::uint32_t weight = 1;
@@ -86,7 +81,8 @@ std::string url_decode(std::string_view text, const platform::TextCodec& codec) 
     bytes += static_cast<char>(parse_integer(digits, 0) & 0xFF);
     i += digits.size();
   }
-  if (!is_utf8(bytes, codec)) return {};
+  // The codec refuses malformed UTF-8 as it refuses characters GBK lacks.
+  if (!gbk_can_hold(bytes, codec)) return {};
   return bytes.substr(0, bytes.find('\0'));
 }
 

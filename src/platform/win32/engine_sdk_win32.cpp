@@ -25,7 +25,7 @@ F as(FARPROC proc) {
 
 HMODULE Win32EngineSdk::load_library() {
   for (int attempt = 0;; ++attempt) {
-    HMODULE library = LoadLibraryExW(L"C:\\wkt\\xldl.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE library = LoadLibraryExA(kLibraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);  // an ASCII path
     const DWORD error = GetLastError();
     if (library || attempt == kBindAttempts || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION)) {
       return library;
