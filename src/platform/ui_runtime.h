@@ -80,19 +80,18 @@ class UiRuntime {
   // The kit's list. Rows and columns count from 1; a cell of a button column
   // raises the list's `item_clicked` with its row and column. Each operation
   // on a list of a closed window does nothing.
-  virtual int list_column_count(Control /*list*/) { return 0; }
-  virtual void list_insert_column(Control /*list*/, int /*position*/, const ListColumn& /*column*/) {}
-  virtual void list_set_column(Control /*list*/, int /*position*/, const ListColumn& /*column*/) {}
-  virtual void list_delete_all_rows(Control /*list*/) {}
+  virtual int list_column_count(Control list) = 0;
+  virtual void list_insert_column(Control list, int position, const ListColumn& column) = 0;
+  virtual void list_set_column(Control list, int position, const ListColumn& column) = 0;
+  virtual void list_delete_all_rows(Control list) = 0;
   // Adds an empty row at the end; its number, or 0 when it could not be added.
-  virtual int list_add_row(Control /*list*/) { return 0; }
-  virtual int list_row_count(Control /*list*/) { return 0; }
-  virtual void list_set_icon(Control /*list*/, int /*row*/, int /*column*/, ImageListHandle /*images*/,
-                             int /*image*/) {}
-  virtual void list_set_text(Control /*list*/, int /*row*/, int /*column*/, std::string_view /*text*/) {}
-  virtual void list_set_additional_text(Control /*list*/, int /*row*/, int /*column*/, std::string_view /*text*/) {}
+  virtual int list_add_row(Control list) = 0;
+  virtual int list_row_count(Control list) = 0;
+  virtual void list_set_icon(Control list, int row, int column, ImageListHandle images, int image) = 0;
+  virtual void list_set_text(Control list, int row, int column, std::string_view text) = 0;
+  virtual void list_set_additional_text(Control list, int row, int column, std::string_view text) = 0;
   // Redraws the list and repaints it at once.
-  virtual void list_redraw(Control /*list*/) {}
+  virtual void list_redraw(Control list) = 0;
 };
 
 // Milliseconds per unit of pumping_wait.

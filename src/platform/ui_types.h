@@ -106,6 +106,27 @@ struct WindowTemplate {
   bool esc_closes = false;  // Esc sends the window a close request
 };
 
+// Hands `set(control, property, value)` every property a window made anew
+// starts with: each control's caption, visibility, state, colour, picture and
+// the starting value of the kinds that have one; the window's title, shown.
+template <class Set>
+void for_each_starting_property(const WindowTemplate& window, Set&& set) {
+  for (const ControlTemplate& c : window.controls) {
+    set(c.control, Property::caption, PropertyValue(std::string(c.caption ? c.caption : "")));
+    set(c.control, Property::visible, PropertyValue(std::int64_t{c.visible}));
+    set(c.control, Property::disabled, PropertyValue(std::int64_t{c.disabled}));
+    set(c.control, Property::text_colour, PropertyValue(std::int64_t{c.text_colour}));
+    if (c.picture) set(c.control, Property::picture, PropertyValue(std::string(c.picture)));
+    if (c.kind == ControlKind::SelectthefolderEx) set(c.control, Property::current_page, PropertyValue(std::int64_t{c.value}));
+    if (c.kind == ControlKind::ProgressbarEx || c.kind == ControlKind::ProgressBar)
+      set(c.control, Property::progress_position, PropertyValue(std::int64_t{c.value}));
+    if (c.kind == ControlKind::ChoiceboxEx || c.kind == ControlKind::CheckBox)
+      set(c.control, Property::ticked, PropertyValue(std::int64_t{c.value}));
+  }
+  set(window_of(window.id), Property::caption, PropertyValue(std::string(window.title)));
+  set(window_of(window.id), Property::visible, PropertyValue(std::int64_t{1}));
+}
+
 enum class MessageBoxStyle { ok = 0, ok_cancel = 1 };
 enum class MessageBoxAnswer { ok = 0, cancel = 1 };
 

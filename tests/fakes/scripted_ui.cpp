@@ -6,24 +6,15 @@
 namespace korvane::fakes {
 
 bool ScriptedUi::load_window(const ui::WindowTemplate& window, ui::EventSink sink) {
-  // A window made anew starts from its template, as the Win32 runtime's does.
+  if (is_open(window.id)) return false;  // as the Win32 runtime refuses a window already open
+  // A window made anew starts from its template.
   std::erase_if(properties_, [&window](const auto& entry) { return entry.first.first.window == window.id; });
-  for (const ui::ControlTemplate& c : window.controls) {
-    properties_[{c.control, ui::Property::caption}] = std::string(c.caption ? c.caption : "");
-    properties_[{c.control, ui::Property::visible}] = std::int64_t{c.visible};
-    properties_[{c.control, ui::Property::disabled}] = std::int64_t{c.disabled};
-    properties_[{c.control, ui::Property::text_colour}] = std::int64_t{c.text_colour};
-    if (c.picture) properties_[{c.control, ui::Property::picture}] = std::string(c.picture);
-    if (c.kind == ui::ControlKind::ProgressbarEx || c.kind == ui::ControlKind::ProgressBar)
-      properties_[{c.control, ui::Property::progress_position}] = std::int64_t{c.value};
-    if (c.kind == ui::ControlKind::ChoiceboxEx || c.kind == ui::ControlKind::CheckBox)
-      properties_[{c.control, ui::Property::ticked}] = std::int64_t{c.value};
-    if (c.kind == ui::ControlKind::SelectthefolderEx) properties_[{c.control, ui::Property::current_page}] = std::int64_t{c.value};
+  ui::for_each_starting_property(window, [this](ui::Control control, ui::Property property, ui::PropertyValue value) {
+    properties_[{control, property}] = std::move(value);
+  });
+  for (const ui::ControlTemplate& c : window.controls)
     if (c.kind == ui::ControlKind::Timer && c.interval > 0) timers_[c.control] = Timer{c.interval, now_ms_ + c.interval};
-  }
   const ui::Control self = ui::window_of(window.id);
-  properties_[{self, ui::Property::caption}] = std::string(window.title);
-  properties_[{self, ui::Property::visible}] = std::int64_t{1};
   windows_[window.id] = OpenWindow{&window, std::move(sink)};
   raise(self, ui::Event::created);
   if (window.modal) {
@@ -101,16 +92,7 @@ void ScriptedUi::image_list_load(ui::ImageListHandle list, std::string_view imag
 
 void ScriptedUi::image_list_destroy(ui::ImageListHandle list) { image_lists.at(list).destroyed = true; }
 
-void ScriptedUi::start_thread(std::function<void()> routine) {
-  if (run_threads_at_once) routine();
-  else pending_threads.push_back(std::move(routine));
-}
-
-void ScriptedUi::run_threads() {
-  auto threads = std::move(pending_threads);
-  pending_threads.clear();
-  for (auto& routine : threads) routine();
-}
+void ScriptedUi::start_thread(std::function<void()> routine) { routine(); }
 
 void ScriptedUi::process_events() {
   while (run_next_due(now_ms_)) {

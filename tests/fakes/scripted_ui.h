@@ -34,7 +34,7 @@ class ScriptedUi : public ui::UiRuntime {
   void image_list_create(ui::ImageListHandle list, int width, int height) override;
   void image_list_load(ui::ImageListHandle list, std::string_view image_bytes) override;
   void image_list_destroy(ui::ImageListHandle list) override;
-  void start_thread(std::function<void()> routine) override;
+  void start_thread(std::function<void()> routine) override;  // runs it at once, on this thread
   void process_events() override;
   bool pumping_wait(std::int32_t amount, std::int32_t unit) override;
   int list_column_count(ui::Control list) override;
@@ -57,9 +57,6 @@ class ScriptedUi : public ui::UiRuntime {
   void request_close(ui::WindowId window);
   // Answers for the coming message boxes, in order; afterwards every box answers OK.
   std::deque<ui::MessageBoxAnswer> answers;
-  // When false, started threads wait in `pending_threads` until run_threads().
-  bool run_threads_at_once = true;
-  void run_threads();
 
   // --- what happened ---
   std::int64_t now_ms() const { return now_ms_; }
@@ -72,7 +69,6 @@ class ScriptedUi : public ui::UiRuntime {
   std::vector<std::int64_t> interval_writes;  // every interval written, in order
   bool tray_icon_present = false;
   std::string tray_tip;
-  std::vector<std::function<void()>> pending_threads;
   struct ImageList {
     bool created = false;
     bool destroyed = false;

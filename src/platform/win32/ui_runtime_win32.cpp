@@ -178,21 +178,11 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
   {
     std::lock_guard lock(mutex_);
     forget_properties_locked(tpl.id);
-    for (const ui::ControlTemplate& c : tpl.controls) {
-      properties_[{c.control, ui::Property::caption}] = std::string(c.caption ? c.caption : "");
-      properties_[{c.control, ui::Property::visible}] = std::int64_t{c.visible};
-      properties_[{c.control, ui::Property::disabled}] = std::int64_t{c.disabled};
-      properties_[{c.control, ui::Property::text_colour}] = std::int64_t{c.text_colour};
-      if (c.picture) properties_[{c.control, ui::Property::picture}] = std::string(c.picture);
-      if (c.kind == ui::ControlKind::SelectthefolderEx) properties_[{c.control, ui::Property::current_page}] = std::int64_t{c.value};
+    ui::for_each_starting_property(tpl, [this](ui::Control control, ui::Property property, ui::PropertyValue value) {
+      properties_[{control, property}] = std::move(value);
+    });
+    for (const ui::ControlTemplate& c : tpl.controls)
       if (c.kind == ui::ControlKind::Timer) properties_[{c.control, ui::Property::interval}] = std::int64_t{c.interval};
-      if (c.kind == ui::ControlKind::ProgressbarEx || c.kind == ui::ControlKind::ProgressBar)
-        properties_[{c.control, ui::Property::progress_position}] = std::int64_t{c.value};
-      if (c.kind == ui::ControlKind::ChoiceboxEx || c.kind == ui::ControlKind::CheckBox)
-        properties_[{c.control, ui::Property::ticked}] = std::int64_t{c.value};
-    }
-    properties_[{window.self(), ui::Property::caption}] = std::string(tpl.title);
-    properties_[{window.self(), ui::Property::visible}] = std::int64_t{1};
   }
   for (const ui::ControlTemplate& c : tpl.controls) {
     if (c.kind == ui::ControlKind::SelectthefolderEx) window.holder = &c;
