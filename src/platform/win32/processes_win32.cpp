@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/utf.h"
+#include "platform/win32/wait_while_pumping.h"
 
 namespace korvane::win32 {
 namespace {
@@ -36,22 +37,7 @@ std::optional<std::uint32_t> Win32Processes::run_hidden_and_wait(const std::stri
   CloseHandle(process.hThread);
 
   // Wake for window messages too, so that the window stays responsive.
-  for (;;) {
-    const DWORD woke = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
-    if (woke != WAIT_OBJECT_0 + 1) break;
-    if (while_waiting) {
-      while_waiting();
-    } else {
-      dispatch_waiting_messages();
-    }
-    // A waiting quit means the last window has gone; it wakes every wait at
-    // once, so wait on the process alone rather than spin.
-    MSG quit;
-    if (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
-      WaitForSingleObject(process.hProcess, INFINITE);
-      break;
-    }
-  }
+  wait_while_pumping(process.hProcess, while_waiting ? while_waiting : std::function<void()>(dispatch_waiting_messages));
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);

@@ -13,6 +13,7 @@
 #include "platform/win32/kit/native_controls.h"
 #include "platform/win32/kit/paint.h"
 #include "platform/win32/utf.h"
+#include "platform/win32/wait_while_pumping.h"
 
 namespace korvane::win32 {
 namespace {
@@ -473,20 +474,7 @@ bool Win32UiRuntime::pumping_wait(std::int32_t amount, std::int32_t unit) {
   const LARGE_INTEGER due{.QuadPart = -static_cast<LONGLONG>(static_cast<double>(amount) * ui::pumping_wait_unit_ms(unit) * 10000.0)};
   HANDLE timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
   if (!timer) return true;
-  if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-    for (;;) {
-      const DWORD result = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, 0xFF);
-      if (result == WAIT_OBJECT_0 || result == WAIT_FAILED) break;  // a failed wait must not spin
-      process_events();
-      // A waiting quit means the last window has gone; it wakes every wait
-      // at once, so sleep out the rest of the time on the timer alone.
-      MSG quit;
-      if (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
-        WaitForSingleObject(timer, INFINITE);
-        break;
-      }
-    }
-  }
+  if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) wait_while_pumping(timer, [this] { process_events(); });
   CloseHandle(timer);
   return true;
 }
