@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/win32/kit/back_buffer.h"
 #include "platform/win32/kit/balloon_tip.h"
 #include "platform/win32/kit/file_dialog.h"
 #include "platform/win32/kit/list_box.h"
@@ -109,6 +110,7 @@ struct Win32UiRuntime::LoadedWindow {
   std::map<HWND, const ui::ControlTemplate*> native;
   std::map<std::uint32_t, HWND> native_by_id;
   kit::BalloonTip balloon;
+  kit::BackBuffer back_buffer;  // goes with the window, at WM_NCDESTROY
   std::vector<HWND> disabled_others;  // what this modal window disabled while it is up
 
   // Enabled again before the window goes, so that Windows hands the
@@ -441,15 +443,16 @@ ui::ImageListHandle Win32UiRuntime::image_list_init() {
   return next_image_list_++;
 }
 
-void Win32UiRuntime::image_list_create(ui::ImageListHandle list, int width, int height) {
+// The images are drawn at the size their list column gives its icons.
+void Win32UiRuntime::image_list_create(ui::ImageListHandle list, int /*width*/, int /*height*/) {
   const auto it = image_lists_.find(list);
-  if (it == image_lists_.end()) return;
-  it->second = ImageList{width, height, {}};
+  if (it != image_lists_.end()) it->second.images.clear();
 }
 
 void Win32UiRuntime::image_list_load(ui::ImageListHandle list, std::string_view image_bytes) {
   const auto it = image_lists_.find(list);
-  if (it != image_lists_.end() && !image_bytes.empty()) it->second.images.emplace_back(image_bytes);
+  // Bytes that are no picture keep their number, with nothing to draw.
+  if (it != image_lists_.end() && !image_bytes.empty()) it->second.images.push_back(kit::Picture::decode(image_bytes));
 }
 
 void Win32UiRuntime::image_list_destroy(ui::ImageListHandle list) { image_lists_.erase(list); }
@@ -572,7 +575,7 @@ void Win32UiRuntime::paint(LoadedWindow& window, HDC dc, const RECT& dirty) {
       const auto image = [this](ui::ImageListHandle images, int index) -> const kit::Picture* {
         const auto it = image_lists_.find(images);
         if (it == image_lists_.end() || index < 1 || index > static_cast<int>(it->second.images.size())) return nullptr;
-        return skin_.picture_of_bytes(it->second.images[index - 1]);
+        return it->second.images[index - 1].get();
       };
       list.box.paint(canvas, rect_of(window, c), image, list.hot, list.pressed);
       continue;
@@ -897,17 +900,14 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
       HDC dc = BeginPaint(hwnd, &ps);
       RECT client{};
       GetClientRect(hwnd, &client);
-      // Paint into a back buffer so that the window never flickers.
-      HDC buffer = CreateCompatibleDC(dc);
-      HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-      HGDIOBJ old = SelectObject(buffer, bitmap);
+      // Paint into the back buffer so that the window never flickers.
+      HDC buffer = window.back_buffer.dc(dc, {client.right, client.bottom});
+      const int saved = SaveDC(buffer);  // the clip is this paint's alone
       IntersectClipRect(buffer, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
       paint(window, buffer, ps.rcPaint);
+      RestoreDC(buffer, saved);
       BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top,
              buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-      SelectObject(buffer, old);
-      DeleteObject(bitmap);
-      DeleteDC(buffer);
       EndPaint(hwnd, &ps);
       return 0;
     }

@@ -16,6 +16,7 @@
 
 #include "platform/ui_runtime.h"
 #include "platform/win32/kit/gdiplus_session.h"
+#include "platform/win32/kit/picture.h"
 #include "platform/win32/kit/skin.h"
 #include "platform/win32/resources_win32.h"
 
@@ -116,8 +117,7 @@ class Win32UiRuntime : public ui::UiRuntime {
   std::vector<PendingWrite> pending_;
 
   struct ImageList {
-    int width = 0, height = 0;
-    std::vector<std::string> images;
+    std::vector<std::unique_ptr<kit::Picture>> images;  // decoded once; null where the bytes were no picture
   };
   std::map<ui::ImageListHandle, ImageList> image_lists_;
   ui::ImageListHandle next_image_list_ = 1;

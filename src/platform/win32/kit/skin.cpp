@@ -15,12 +15,6 @@ const Picture* Skin::picture(std::string_view name) {
   return it->second.get();
 }
 
-const Picture* Skin::picture_of_bytes(std::string_view bytes) {
-  auto it = byte_pictures_.find(bytes.data());
-  if (it == byte_pictures_.end()) it = byte_pictures_.emplace(bytes.data(), Picture::decode(bytes)).first;
-  return it->second.get();
-}
-
 HFONT Skin::font(const ui::FontSpec& spec) {
   const ui::FontSpec& s = spec.name ? spec : kDefaultFont;
   const int size = s.size > 0 ? s.size : kDefaultFont.size;

@@ -28,15 +28,12 @@ class Skin {
 
   // The carried picture `name`; null when it is missing or cannot be decoded.
   const Picture* picture(std::string_view name);
-  // A picture from bytes that outlive the skin's use of them (image lists).
-  const Picture* picture_of_bytes(std::string_view bytes);
   // Sizes are character heights in pixels.
   HFONT font(const ui::FontSpec& spec);
 
  private:
   ResourceReader resources_;
   std::map<std::string, std::unique_ptr<Picture>, std::less<>> pictures_;
-  std::map<const char*, std::unique_ptr<Picture>> byte_pictures_;
   std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
 };
 
