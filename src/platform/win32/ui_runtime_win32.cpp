@@ -73,6 +73,14 @@ HICON icon_from_ico_bytes(std::string_view bytes, int size) {
   return CreateIconFromResourceEx(image, entry.bytes_in_image, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
 }
 
+// Where a window of `width` x `height` sits centred on the work area.
+POINT centred_on_work_area(int width, int height) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return {work.left + std::max(0, (int(work.right - work.left) - width) / 2),
+          work.top + std::max(0, (int(work.bottom - work.top) - height) / 2)};
+}
+
 std::wstring tray_tip(std::string_view tip) {
   std::wstring wide = to_wide(tip);
   while (!wide.empty() &&
@@ -113,6 +121,15 @@ struct Win32UiRuntime::LoadedWindow {
   kit::BackBuffer back_buffer;  // goes with the window, at WM_NCDESTROY
   std::vector<HWND> disabled_others;  // what this modal window disabled while it is up
 
+  void remove_tray_icon() {
+    if (!tray_added) return;
+    NOTIFYICONDATAW data{sizeof data};
+    data.hWnd = hwnd;
+    data.uID = kTrayIconId;
+    Shell_NotifyIconW(NIM_DELETE, &data);
+    tray_added = false;
+  }
+
   // Enabled again before the window goes, so that Windows hands the
   // activation back to them rather than to another program's window.
   void enable_others() {
@@ -126,6 +143,18 @@ struct Win32UiRuntime::LoadedWindow {
     for (const auto& t : tpl->controls)
       if (t.control == c) return &t;
     return nullptr;
+  }
+  // A list column with the fonts and the skin it borrows from this window's controls.
+  kit::ListColumnStyle column_style(const ui::ListColumn& column) const {
+    const auto lender = [this](const std::optional<ui::Control>& c) { return c ? control(*c) : nullptr; };
+    kit::ListColumnStyle style{column};
+    style.text_font = font_of(lender(column.text_font_of));
+    style.additional_font = font_of(lender(column.additional_font_of));
+    if (const ui::ControlTemplate* skin = lender(column.button_skin_of)) {
+      style.skin = skin->picture ? skin->picture : "";
+      style.skin_pressed = skin->pressed_picture ? skin->pressed_picture : "";
+    }
+    return style;
   }
 };
 
@@ -150,14 +179,7 @@ Win32UiRuntime::Win32UiRuntime()
 }
 
 Win32UiRuntime::~Win32UiRuntime() {
-  for (auto& [id, window] : windows_) {
-    if (window->tray_added) {
-      NOTIFYICONDATAW data{sizeof data};
-      data.hWnd = window->hwnd;
-      data.uID = kTrayIconId;
-      Shell_NotifyIconW(NIM_DELETE, &data);
-    }
-  }
+  for (auto& [id, window] : windows_) window->remove_tray_icon();
   if (relay_) DestroyWindow(relay_);
 }
 
@@ -199,13 +221,9 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
   const DWORD style = tpl.skinned ? WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN
                                   : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD ex_style = WS_EX_APPWINDOW | (tpl.skinned ? 0 : WS_EX_DLGMODALFRAME);
-  const int width = tpl.width, height = tpl.height;
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = work.left + std::max(0, (int(work.right - work.left) - width) / 2);
-  const int y = work.top + std::max(0, (int(work.bottom - work.top) - height) / 2);
-  window.hwnd = CreateWindowExW(ex_style, kWindowClass, to_wide(tpl.title).c_str(), style, x, y, width, height,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), &window);
+  const POINT at = centred_on_work_area(tpl.width, tpl.height);
+  window.hwnd = CreateWindowExW(ex_style, kWindowClass, to_wide(tpl.title).c_str(), style, at.x, at.y, tpl.width,
+                                tpl.height, nullptr, nullptr, GetModuleHandleW(nullptr), &window);
   if (!window.hwnd) {
     windows_.erase(tpl.id);
     return false;
@@ -358,13 +376,10 @@ void Win32UiRuntime::place_window(LoadedWindow& window, std::int64_t position) {
   const bool visible = number_locked(window.self(), ui::Property::visible) != 0;
   if (position == 1) {
     if (visible) ShowWindow(hwnd, SW_RESTORE);
-    RECT rect{}, work{};
+    RECT rect{};
     GetWindowRect(hwnd, &rect);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    SetWindowPos(hwnd, nullptr, work.left + std::max(0, (int(work.right - work.left) - width) / 2),
-                 work.top + std::max(0, (int(work.bottom - work.top) - height) / 2), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = centred_on_work_area(rect.right - rect.left, rect.bottom - rect.top);
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (visible) SetForegroundWindow(hwnd);
   } else if (position == 2 && visible) {
     ShowWindow(hwnd, SW_MINIMIZE);
@@ -396,14 +411,13 @@ ui::MessageBoxAnswer Win32UiRuntime::message_box(std::string_view text, std::str
 void Win32UiRuntime::set_tray_icon(ui::WindowId id, std::string_view icon_bytes, std::string_view tip) {
   LoadedWindow* window = find(id);
   if (!window) return;
+  if (icon_bytes.empty()) {
+    window->remove_tray_icon();
+    return;
+  }
   NOTIFYICONDATAW data{sizeof data};
   data.hWnd = window->hwnd;
   data.uID = kTrayIconId;
-  if (icon_bytes.empty()) {
-    if (window->tray_added) Shell_NotifyIconW(NIM_DELETE, &data);
-    window->tray_added = false;
-    return;
-  }
   HICON icon = icon_from_ico_bytes(icon_bytes, GetSystemMetrics(SM_CXSMICON));
   data.uFlags = NIF_MESSAGE | NIF_TIP | (icon ? NIF_ICON : 0);
   data.uCallbackMessage = kTrayCallback;
@@ -577,11 +591,17 @@ void Win32UiRuntime::paint(LoadedWindow& window, HDC dc, const RECT& dirty) {
         if (it == image_lists_.end() || index < 1 || index > static_cast<int>(it->second.images.size())) return nullptr;
         return it->second.images[index - 1].get();
       };
-      list.box.paint(canvas, rect_of(window, c), image, list.hot, list.pressed);
+      list.box.paint(canvas, box, image, list.hot, list.pressed);
       continue;
     }
     kit::paint_control(canvas, view_of(c));
   }
+}
+
+kit::ListBox::Cell Win32UiRuntime::list_cell_at(const LoadedWindow& window, const ui::ControlTemplate& c,
+                                                const ListState& list, POINT point) const {
+  const RECT r = rect_of(window, c);
+  return list.box.cell_at({point.x - r.left, point.y - r.top}, {c.width, c.height});
 }
 
 bool Win32UiRuntime::wants_hand(LoadedWindow& window, const ui::ControlTemplate& c) const {
@@ -600,13 +620,7 @@ void Win32UiRuntime::on_mouse_move(LoadedWindow& window, POINT point) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window.hwnd, 0};
     window.tracking_leave = TrackMouseEvent(&track) != FALSE;
   }
-  int caption_button = 0;
-  if (window.tpl->skinned) {
-    for (int button : {1, 2}) {
-      const RECT r = kit::caption_button_rect(window.tpl->width, button);
-      if (PtInRect(&r, point)) caption_button = button;
-    }
-  }
+  const int caption_button = window.tpl->skinned ? kit::caption_button_at(window.tpl->width, point) : 0;
   if (caption_button != window.hot_caption_button) {
     for (int button : {caption_button, window.hot_caption_button}) {
       if (!button) continue;
@@ -626,8 +640,7 @@ void Win32UiRuntime::on_mouse_move(LoadedWindow& window, POINT point) {
   }
   if (hot && hot->kind == ui::ControlKind::SuperlistboxEx) {
     ListState& list = window.lists[hot->control.id];
-    const RECT r = rect_of(window, *hot);
-    const kit::ListBox::Cell cell = list.box.cell_at({point.x - r.left, point.y - r.top}, {hot->width, hot->height});
+    const kit::ListBox::Cell cell = list_cell_at(window, *hot, list, point);
     if (!(cell == list.hot)) {
       list.hot = cell;
       invalidate(window, hot);
@@ -636,14 +649,8 @@ void Win32UiRuntime::on_mouse_move(LoadedWindow& window, POINT point) {
 }
 
 void Win32UiRuntime::on_button_down(LoadedWindow& window, POINT point) {
-  window.pressed_caption_button = 0;
+  window.pressed_caption_button = window.tpl->skinned ? kit::caption_button_at(window.tpl->width, point) : 0;
   window.pressed = nullptr;
-  if (window.tpl->skinned) {
-    for (int button : {1, 2}) {
-      const RECT r = kit::caption_button_rect(window.tpl->width, button);
-      if (PtInRect(&r, point)) window.pressed_caption_button = button;
-    }
-  }
   if (window.pressed_caption_button) {
     const RECT r = kit::caption_button_rect(window.tpl->width, window.pressed_caption_button);
     InvalidateRect(window.hwnd, &r, FALSE);
@@ -655,8 +662,7 @@ void Win32UiRuntime::on_button_down(LoadedWindow& window, POINT point) {
     window.pressed = hit;
     if (hit->kind == ui::ControlKind::SuperlistboxEx) {
       ListState& list = window.lists[hit->control.id];
-      const RECT r = rect_of(window, *hit);
-      list.pressed = list.box.cell_at({point.x - r.left, point.y - r.top}, {hit->width, hit->height});
+      list.pressed = list_cell_at(window, *hit, list, point);
     }
     invalidate(window, hit);
     SetCapture(window.hwnd);
@@ -706,9 +712,7 @@ void Win32UiRuntime::on_button_up(LoadedWindow& window, POINT point) {
       break;
     case ui::ControlKind::SuperlistboxEx: {
       ListState& list = window.lists[pressed->control.id];
-      const RECT r = rect_of(window, *pressed);
-      const kit::ListBox::Cell released =
-          list.box.cell_at({point.x - r.left, point.y - r.top}, {pressed->width, pressed->height});
+      const kit::ListBox::Cell released = list_cell_at(window, *pressed, list, point);
       const kit::ListBox::Cell pressed_cell = list.pressed;
       list.pressed = {};
       // A press and a release in different cells report the row with column 0.
@@ -767,27 +771,6 @@ Win32UiRuntime::ListState* Win32UiRuntime::find_list(ui::Control list) {
   return it == window->lists.end() ? nullptr : &it->second;
 }
 
-namespace {
-
-kit::ListColumnStyle resolve_column(const ui::WindowTemplate& window, const ui::ListColumn& column) {
-  const auto control = [&](const std::optional<ui::Control>& c) -> const ui::ControlTemplate* {
-    if (!c) return nullptr;
-    for (const auto& t : window.controls)
-      if (t.control == *c) return &t;
-    return nullptr;
-  };
-  kit::ListColumnStyle style{column};
-  style.text_font = font_of(control(column.text_font_of));
-  style.additional_font = font_of(control(column.additional_font_of));
-  if (const ui::ControlTemplate* skin = control(column.button_skin_of)) {
-    style.skin = skin->picture ? skin->picture : "";
-    style.skin_pressed = skin->pressed_picture ? skin->pressed_picture : "";
-  }
-  return style;
-}
-
-}  // namespace
-
 int Win32UiRuntime::list_column_count(ui::Control list) {
   int count = 0;
   on_window_thread_do([&] {
@@ -798,13 +781,13 @@ int Win32UiRuntime::list_column_count(ui::Control list) {
 
 void Win32UiRuntime::list_insert_column(ui::Control list, int position, const ui::ListColumn& column) {
   on_window_thread_do([&] {
-    if (ListState* state = find_list(list)) state->box.insert_column(position, resolve_column(*find(list.window)->tpl, column));
+    if (ListState* state = find_list(list)) state->box.insert_column(position, find(list.window)->column_style(column));
   });
 }
 
 void Win32UiRuntime::list_set_column(ui::Control list, int position, const ui::ListColumn& column) {
   on_window_thread_do([&] {
-    if (ListState* state = find_list(list)) state->box.set_column(position, resolve_column(*find(list.window)->tpl, column));
+    if (ListState* state = find_list(list)) state->box.set_column(position, find(list.window)->column_style(column));
   });
 }
 
@@ -995,13 +978,7 @@ LRESULT Win32UiRuntime::handle_message(LoadedWindow& window, UINT message, WPARA
     case WM_DESTROY: {
       window.enable_others();  // for a window destroyed without a close request
       raise(window, window.self(), ui::Event::destroyed);
-      if (window.tray_added) {
-        NOTIFYICONDATAW data{sizeof data};
-        data.hWnd = hwnd;
-        data.uID = kTrayIconId;
-        Shell_NotifyIconW(NIM_DELETE, &data);
-        window.tray_added = false;
-      }
+      window.remove_tray_icon();
       if (window.tray_icon) DestroyIcon(window.tray_icon);
       window.tray_icon = nullptr;
       window.balloon.hide();

@@ -16,6 +16,7 @@
 
 #include "platform/ui_runtime.h"
 #include "platform/win32/kit/gdiplus_session.h"
+#include "platform/win32/kit/list_box.h"
 #include "platform/win32/kit/picture.h"
 #include "platform/win32/kit/skin.h"
 #include "platform/win32/resources_win32.h"
@@ -90,6 +91,9 @@ class Win32UiRuntime : public ui::UiRuntime {
   bool shown(const LoadedWindow& window, const ui::ControlTemplate& c) const;
   RECT rect_of(const LoadedWindow& window, const ui::ControlTemplate& c) const;
   void invalidate(LoadedWindow& window, const ui::ControlTemplate* c);
+  // The cell of list `c` (whose state is `list`) under `point` of the client area.
+  kit::ListBox::Cell list_cell_at(const LoadedWindow& window, const ui::ControlTemplate& c, const ListState& list,
+                                  POINT point) const;
   bool wants_hand(LoadedWindow& window, const ui::ControlTemplate& c) const;
   void on_mouse_move(LoadedWindow& window, POINT point);
   void on_button_down(LoadedWindow& window, POINT point);

@@ -142,6 +142,14 @@ RECT caption_button_rect(int window_width, int button) {
   return RECT{right - kCaptionButtonSize, 4, right, 4 + kCaptionButtonSize};
 }
 
+int caption_button_at(int window_width, POINT point) {
+  for (int button : {1, 2}) {
+    const RECT r = caption_button_rect(window_width, button);
+    if (PtInRect(&r, point)) return button;
+  }
+  return 0;
+}
+
 void paint_window_face(Canvas& canvas, const ControlView& face, std::string_view title, int window_width,
                        int hot_button, int pressed_button) {
   if (const Picture* background = canvas.skin.picture(face.picture)) {

@@ -17,6 +17,8 @@ struct Canvas {
 
 // Caption buttons of a skinned window: 1 minimise, 2 close.
 RECT caption_button_rect(int window_width, int button);
+// The caption button under `point`, or 0.
+int caption_button_at(int window_width, POINT point);
 
 // The skinned window's background picture, title and caption buttons.
 // `hot_button` and `pressed_button` are 0 or a caption button.
