@@ -15,11 +15,6 @@ int hex_digit_value(char c) {
   return 0;
 }
 
-std::string ascii_upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string ascii_lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -53,8 +48,8 @@ std::string hex_text_to_bytes(std::string_view text, const std::function<void()>
 std::string unscramble_text(platform::Hashing& hashing, std::string_view stored, std::string_view key,
                             unsigned char mask, const std::function<void()>& between_bytes) {
   const std::string_view tag = stored.size() > kTagLength ? stored.substr(stored.size() - kTagLength) : stored;
-  const std::string digest = md5_hex_text(hashing, key, false, false);
-  if (digest.empty() || tag != ascii_upper(digest.substr(2, kTagLength))) return {};
+  const std::string digest = md5_hex_text(hashing, key, true, false);
+  if (digest.empty() || tag != digest.substr(2, kTagLength)) return {};
 
   std::string plain = hex_text_to_bytes(stored.substr(0, stored.size() - kTagLength), between_bytes);
   for (char& byte : plain) byte = static_cast<char>(static_cast<unsigned char>(byte) ^ mask);
