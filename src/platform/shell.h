@@ -20,9 +20,16 @@ class Shell {
   virtual std::string run_directory() = 0;
   // The program file's name, without its folder.
   virtual std::string executable_name() = 0;
-  // Writes a shortcut at `link_path` (".lnk" added when the name has no ".")
-  // to `target`, overwriting one that is there.
+  // Writes a shortcut at shortcut_file_path(link_path) to `target`,
+  // overwriting one that is there.
   virtual bool create_shortcut(const std::string& link_path, const std::string& target) = 0;
 };
+
+// `link_path` with ".lnk" added when its file name has no ".".
+inline std::string shortcut_file_path(std::string link_path) {
+  const auto name_start = link_path.find_last_of('\\');
+  if (link_path.find('.', name_start == std::string::npos ? 0 : name_start) == std::string::npos) link_path += ".lnk";
+  return link_path;
+}
 
 }  // namespace korvane::platform

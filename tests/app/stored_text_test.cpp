@@ -14,15 +14,10 @@ class StoredTextTest : public testing::Test {
  protected:
   // What the build does to a plain value.
   std::string scramble(std::string_view plain, std::string_view key, unsigned char mask) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : plain) {
-      c ^= mask;
-      out += kDigits[c >> 4];
-      out += kDigits[c & 0xF];
-    }
+    std::string masked;
+    for (const unsigned char c : plain) masked.push_back(static_cast<char>(c ^ mask));
     std::string tag = md5_hex_text(hashing, key, true, false).substr(2, 9);
-    return out + tag;
+    return platform::upper_hex(masked) + tag;
   }
 
   std::string unscramble(std::string_view stored) { return unscramble_text(hashing, stored, bs::unscramble_key, bs::unscramble_mask); }

@@ -21,9 +21,7 @@ bool FakeFileSystem::file_exists(const std::string& path) const { return existin
 bool FakeFileSystem::create_directory(const std::string& path) {
   created.push_back(path);
   const std::string key = normalise(path);
-  if (key.empty() || read_only_drives.count(key[0])) return false;
-  const auto parent_end = key.rfind('\\');
-  if (parent_end != std::string::npos && parent_end > 2 && !existing.count(key.substr(0, parent_end))) return false;
+  if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key)) return false;
   return existing.insert(key).second;
 }
 
@@ -39,10 +37,7 @@ void FakeFileSystem::add_file(const std::string& path, std::string bytes, std::u
   attributes[key] = attrs;
 }
 
-std::string FakeFileSystem::bytes_of(const std::string& path) const {
-  const auto it = contents.find(normalise(path));
-  return it == contents.end() ? std::string() : it->second;
-}
+std::string FakeFileSystem::bytes_of(const std::string& path) const { return read_file(path).value_or(""); }
 
 std::optional<std::string> FakeFileSystem::read_file(const std::string& path) const {
   const auto it = contents.find(normalise(path));
@@ -109,13 +104,8 @@ std::int64_t FakeDrives::disk_free_space_kb(const std::string& letter) const {
 
 std::string FakeHashing::hash_hex_text(std::string_view data, platform::HashAlgorithm algorithm, int length) {
   if (fail || algorithm != platform::HashAlgorithm::md5 || length != 16) return {};
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::uint8_t byte : md5(data)) {
-    text.push_back(kDigits[byte >> 4]);
-    text.push_back(kDigits[byte & 0xF]);
-  }
-  return text;
+  const auto digest = md5(data);
+  return platform::upper_hex({reinterpret_cast<const char*>(digest.data()), digest.size()});
 }
 
 void FakeProgramRuntime::end_program(int code) {
@@ -134,10 +124,7 @@ std::string FakeShell::special_folder_path(platform::SpecialFolder folder) {
 }
 
 bool FakeShell::create_shortcut(const std::string& link_path, const std::string& target) {
-  std::string link = link_path;
-  const auto name_start = link.find_last_of('\\');
-  if (link.find('.', name_start == std::string::npos ? 0 : name_start) == std::string::npos) link += ".lnk";
-  shortcuts[link] = target;
+  shortcuts[platform::shortcut_file_path(link_path)] = target;
   return true;
 }
 

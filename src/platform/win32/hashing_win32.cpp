@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <wincrypt.h>
 
-#include <vector>
-
 namespace korvane::win32 {
 
 std::string Win32Hashing::hash_hex_text(std::string_view data, platform::HashAlgorithm algorithm, int length) {
@@ -16,16 +14,12 @@ std::string Win32Hashing::hash_hex_text(std::string_view data, platform::HashAlg
   std::string text;
   HCRYPTHASH hash = 0;
   if (CryptCreateHash(provider, static_cast<ALG_ID>(algorithm), 0, 0, &hash)) {
-    std::vector<BYTE> digest(static_cast<std::size_t>(length));
+    std::string digest(static_cast<std::size_t>(length), '\0');
     DWORD digest_length = static_cast<DWORD>(length);
     if (CryptHashData(hash, reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()), 0) &&
-        CryptGetHashParam(hash, HP_HASHVAL, digest.data(), &digest_length, 0) &&
+        CryptGetHashParam(hash, HP_HASHVAL, reinterpret_cast<BYTE*>(digest.data()), &digest_length, 0) &&
         digest_length == static_cast<DWORD>(length)) {
-      static constexpr char kDigits[] = "0123456789ABCDEF";
-      for (BYTE byte : digest) {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 0xF]);
-      }
+      text = platform::upper_hex(digest);
     }
     CryptDestroyHash(hash);
   }

@@ -68,9 +68,7 @@ std::string Win32Shell::executable_name() {
 }
 
 bool Win32Shell::create_shortcut(const std::string& link_path, const std::string& target) {
-  std::wstring link = to_wide(link_path);
-  const std::size_t name_start = link.find_last_of(L'\\');
-  if (link.find(L'.', name_start == std::wstring::npos ? 0 : name_start) == std::wstring::npos) link += L".lnk";
+  const std::wstring link = to_wide(platform::shortcut_file_path(link_path));
 
   ComPtr<IShellLinkW> shell_link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
