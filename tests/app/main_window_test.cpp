@@ -137,6 +137,9 @@ TEST_F(MainWindowTest, TrayExitStopsTheTaskShutsTheEngineDownAndEndsWithZero) {
   EXPECT_TRUE(m.ui.messages.empty()) << "the tray exit asks nothing";
   EXPECT_EQ(m.engine_sdk.calls, (std::vector<std::string>{"XL_StopTask 5", "XL_ForceStopTask 5", "XL_UnInit"}));
   EXPECT_EQ(release_count(), 1);
+  EXPECT_EQ(app.state.busy_state, BusyState::Idle) << "released with the rest of the state";
+  EXPECT_EQ(app.state.current_task_id, 0);
+  EXPECT_FALSE(app.state.download_engine);
 }
 
 TEST_F(MainWindowTest, StartWritesTheEngineFiles) {
