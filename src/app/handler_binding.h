@@ -19,28 +19,27 @@ struct EventBinding {
   Handler handler;
 };
 
+// The dispatcher's result of `call`: its value, or 0 when it returns nothing.
+template <typename Call>
+std::int32_t handler_result(Call call) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Call>>) {
+    call();
+    return 0;
+  } else {
+    return static_cast<std::int32_t>(call());
+  }
+}
+
+// F takes the App and, when it asks for them, the event's first or both numbers.
 template <auto F>
 constexpr Handler handler() {
   return [](App& app, ui::EventArgs args) -> std::int32_t {
     if constexpr (std::is_invocable_v<decltype(F), App&, std::int32_t, std::int32_t>) {
-      if constexpr (std::is_void_v<std::invoke_result_t<decltype(F), App&, std::int32_t, std::int32_t>>) {
-        F(app, args.a, args.b);
-        return 0;
-      } else {
-        return static_cast<std::int32_t>(F(app, args.a, args.b));
-      }
+      return handler_result([&] { return F(app, args.a, args.b); });
     } else if constexpr (std::is_invocable_v<decltype(F), App&, std::int32_t>) {
-      if constexpr (std::is_void_v<std::invoke_result_t<decltype(F), App&, std::int32_t>>) {
-        F(app, args.a);
-        return 0;
-      } else {
-        return static_cast<std::int32_t>(F(app, args.a));
-      }
-    } else if constexpr (std::is_void_v<std::invoke_result_t<decltype(F), App&>>) {
-      F(app);
-      return 0;
+      return handler_result([&] { return F(app, args.a); });
     } else {
-      return static_cast<std::int32_t>(F(app));
+      return handler_result([&] { return F(app); });
     }
   };
 }
