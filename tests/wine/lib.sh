@@ -53,6 +53,15 @@ wine_run() { (cd "$WINE_WORK/d" && "$WINE" "$@"); }
 
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
+# Waits up to $2 seconds for process $1 to end; fails while it still runs.
+wait_gone() {
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
 # Waits up to $2 seconds (default 20) for a window whose title is $1; prints its id.
 wait_window() {
   local deadline=$((SECONDS + ${2:-20})) id
