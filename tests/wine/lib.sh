@@ -62,12 +62,30 @@ wait_gone() {
   done
 }
 
-# Waits up to $2 seconds (default 20) for a window whose title is $1; prints its id.
+# Waits up to $2 seconds (default 20) for a shown window whose title is $1;
+# prints its id.
 wait_window() {
   local deadline=$((SECONDS + ${2:-20})) id
   while ((SECONDS < deadline)); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [[ -n $id ]] && { echo "$id"; return 0; }
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1) && [[ -n $id ]] && { echo "$id"; return 0; }
     sleep 0.3
   done
+  return 1
+}
+
+# Sends the keys $2 to the shown window titled $1. Wine may replace a window's
+# X window just after showing it, so the window is looked up afresh for every
+# try. A key that closes its window makes xdotool fail on the key release;
+# a window gone after a try has taken the key.
+send_keys() {
+  local deadline=$((SECONDS + 10)) id
+  while ((SECONDS < deadline)); do
+    if id=$(wait_window "$1" 2); then
+      xdotool key --window "$id" "$2" 2>/dev/null && return 0
+      sleep 0.3
+      wait_window "$1" 1 >/dev/null || return 0
+    fi
+  done
+  echo "could not send $2 to the window \"$1\""
   return 1
 }
