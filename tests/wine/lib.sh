@@ -28,6 +28,7 @@ wine_start() {
   fonts_script="$(dirname "${BASH_SOURCE[0]}")/setup-fonts"
   [[ -x $fonts_script ]] && "$fonts_script"
   "$WINESERVER" -w
+  wine_unlink_user_folders || return 1
 
   mkdir -p "$WINE_WORK/d" "$WINE_WORK/e"
   rm -f "$WINEPREFIX/dosdevices/z:"
@@ -36,6 +37,22 @@ wine_start() {
   # Windows programs save their screenshots on S:, the shots folder.
   [[ -n ${KORVANE_SHOTS:-} ]] && mkdir -p "$KORVANE_SHOTS" && ln -sfn "$KORVANE_SHOTS" "$WINEPREFIX/dosdevices/s:"
   WINE_C="$WINEPREFIX/drive_c"
+}
+
+# wineboot links the prefix's Desktop, Documents and other user folders to
+# the home folder; the program writes there (the desktop shortcut, the data
+# restore), so each link becomes a real, empty folder inside the prefix.
+# Refuses to go on while any link is left.
+wine_unlink_user_folders() {
+  local users="$WINEPREFIX/drive_c/users" entry left=0
+  while IFS= read -r -d '' entry; do
+    rm -f "$entry" && mkdir -p "$entry"
+  done < <(find "$users" -type l -print0)
+  while IFS= read -r -d '' entry; do
+    echo "the prefix still links $entry outside itself"
+    left=1
+  done < <(find "$users" -type l -print0)
+  return "$left"
 }
 
 # The drive list is cached by the running wineserver: call after changing links.
