@@ -11,15 +11,15 @@ wine_start() {
   export WINEPREFIX=$WINE_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   trap wine_stop EXIT
 
-  # A display of our own (the first free number from 90), unless the caller
-  # wants the current one.
+  # A display of our own, unless the caller wants the current one. Xvfb
+  # picks a free number itself, so runs side by side never share a display.
   if [[ -z ${WINE_USE_CURRENT_DISPLAY:-} ]]; then
-  local n=90
-  while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  local number_file="$WINE_WORK/display"
+  Xvfb -displayfd 9 -screen 0 1280x900x24 -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  for _ in $(seq 100); do [[ -s $number_file ]] && break; sleep 0.1; done
+  [[ -s $number_file ]] || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
   fi
 
   "$WINE" wineboot -i >/dev/null 2>&1
