@@ -30,6 +30,33 @@ std::int32_t positional(std::string_view upper, std::uint32_t base) {
   return static_cast<std::int32_t>(sum);
 }
 
+// The leading decimal number of `text` (blanks, sign, digits, fraction,
+// exponent); 0 when there is none. Hexadecimal forms, "INF" and "NAN" are no
+// decimal numbers, though strtod would read them.
+double decimal_value(const std::string& text) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string::npos) return 0;
+  const std::size_t start = at;
+  const auto digits = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > from;
+  };
+  if (text[at] == '+' || text[at] == '-') ++at;
+  bool mantissa = digits();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return 0;
+  if (at < text.size() && text[at] == 'E') {
+    const std::size_t mark = at++;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) at = mark;
+  }
+  return std::strtod(text.substr(start, at - start).c_str(), nullptr);
+}
+
 }  // namespace
 
 std::int64_t read_typed_value(std::int32_t value) { return static_cast<std::uint32_t>(value); }
@@ -40,7 +67,7 @@ std::int32_t parse_integer(std::string_view text, std::optional<std::int32_t> ba
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   switch (base_code.value_or(0)) {
     case 1: {
-      const double value = std::strtod(upper.c_str(), nullptr);
+      const double value = decimal_value(upper);
       if (!(std::fabs(value) < 2147483648.0)) return value > 0 ? std::numeric_limits<std::int32_t>::max()
                                                                 : std::numeric_limits<std::int32_t>::min();
       return static_cast<std::int32_t>(value);  // toward zero

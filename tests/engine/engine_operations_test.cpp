@@ -24,6 +24,8 @@ TEST(ParseInteger, EveryBaseCodeAndItsOddities) {
       {"777", 2, 511},           {"789", 2, 7 * 64}, {"101", 3, 5},
       {"1x1", 3, 5},             {"42", 1, 42},        {"-42.9", 1, -42},
       {"12abc", 1, 12},          {"abc", 1, 0},        {"ffffffff", 0, -1},  // the low 32 bits
+      {"0x1A", 1, 0},            {"INF", 1, 0},        {"nan", 1, 0},      // decimal only
+      {" +7.5e1x", 1, 75},       {"3e", 1, 3},         {".9", 1, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(parse_integer(c.text, c.base), c.value) << c.text << " base " << c.base.value_or(-1);
