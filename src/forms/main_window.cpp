@@ -145,11 +145,12 @@ const T kControls[] = {
     image_button(图片按钮EX7, "图片按钮EX7", page_number(DataBackupPage), 332, 381, 224, 50, "backup_next.png",
                  "backup_next_pressed.png"),
 
-    // Page 4, ImageListPage. 按钮EX2 only carries the font and the skin of the
-    // list's row buttons, so it is not shown.
+    // Page 4, ImageListPage. 按钮EX1 and 按钮EX2 carry the fonts and the skin
+    // of the list's columns and their stored captions are design names, so
+    // neither is shown; the catalogue loads afresh each time the page opens.
     picture(图片框EX7, "图片框EX7", page_number(ImageListPage), 31, 3, 818, 78, "catalog_banner.png"),
     {.control = 按钮EX1, .name = "按钮EX1", .kind = ControlKind::ButtonEx, .left = 776, .top = 16, .width = 64,
-     .height = 32, .page = page_number(ImageListPage), .caption = "EXUI按钮", .font = {"宋体", 16}},
+     .height = 32, .page = page_number(ImageListPage), .caption = "EXUI按钮", .font = {"宋体", 16}, .visible = false},
     {.control = 按钮EX2, .name = "按钮EX2", .kind = ControlKind::ButtonEx, .left = 88, .top = 32, .width = 89,
      .height = 33, .page = page_number(ImageListPage), .picture = "list_button.png",
      .pressed_picture = "list_button_pressed.png", .font = {"黑体", 16}, .visible = false},

@@ -43,14 +43,14 @@ int ListBox::row_height() const {
 }
 
 int ListBox::max_scroll(SIZE size) const {
-  return std::max(0, row_count() * row_height() - (static_cast<int>(size.cy) - kTitleHeight));
+  return std::max(0, row_count() * row_height() - static_cast<int>(size.cy));
 }
 
 void ListBox::scroll_by(int pixels, SIZE size) { scroll_ = std::clamp(scroll_ + pixels, 0, max_scroll(size)); }
 
 ListBox::Cell ListBox::cell_at(POINT point, SIZE size) const {
-  if (point.x < 0 || point.x >= size.cx || point.y < kTitleHeight || point.y >= size.cy) return {};
-  const int row = (point.y - kTitleHeight + scroll_) / row_height() + 1;
+  if (point.x < 0 || point.x >= size.cx || point.y < 0 || point.y >= size.cy) return {};
+  const int row = (point.y + scroll_) / row_height() + 1;
   if (row > row_count()) return {};
   int left = 0;
   for (int c = 0; c < column_count(); ++c) {
@@ -69,25 +69,12 @@ void ListBox::paint(Canvas& canvas, RECT box, const ImageLookup& image, Cell hot
   FillRect(dc, &box, white);
   DeleteObject(white);
 
-  // Title row.
-  RECT title{box.left, box.top, box.right, box.top + kTitleHeight};
-  HBRUSH title_brush = CreateSolidBrush(RGB(240, 245, 252));
-  FillRect(dc, &title, title_brush);
-  DeleteObject(title_brush);
-  int left = box.left;
-  for (const auto& c : columns_) {
-    RECT cell{left + 10, title.top, left + c.column.width - 4, title.bottom};
-    draw_text(dc, c.column.title, cell, canvas.skin.font({"微软雅黑", 12}), RGB(120, 132, 148), DT_LEFT);
-    left += c.column.width;
-  }
-
   const int height = row_height();
   HPEN rule = CreatePen(PS_SOLID, 1, RGB(232, 238, 246));
   HGDIOBJ old_pen = SelectObject(dc, rule);
-  IntersectClipRect(dc, box.left, title.bottom, box.right, box.bottom);
   for (int r = 0; r < row_count(); ++r) {
-    const int top = title.bottom + r * height - scroll_;
-    if (top + height <= title.bottom) continue;
+    const int top = box.top + r * height - scroll_;
+    if (top + height <= box.top) continue;
     if (top >= box.bottom) break;
     if (hot.row == r + 1) {
       RECT band{box.left, top, box.right, top + height};
@@ -95,7 +82,7 @@ void ListBox::paint(Canvas& canvas, RECT box, const ImageLookup& image, Cell hot
       FillRect(dc, &band, hot_brush);
       DeleteObject(hot_brush);
     }
-    left = box.left;
+    int left = box.left;
     for (int c = 0; c < column_count(); ++c) {
       const ListColumnStyle& style = columns_[c];
       const ListCell& cell = rows_[r][c];
@@ -147,9 +134,9 @@ void ListBox::paint(Canvas& canvas, RECT box, const ImageLookup& image, Cell hot
   // A thin scroll indicator when the rows do not fit.
   const SIZE size{box.right - box.left, box.bottom - box.top};
   if (const int hidden = max_scroll(size)) {
-    const int track = size.cy - kTitleHeight;
+    const int track = size.cy;
     const int thumb = std::max(24, track * track / (track + hidden));
-    const int thumb_top = title.bottom + (track - thumb) * scroll_ / hidden;
+    const int thumb_top = box.top + (track - thumb) * scroll_ / hidden;
     Gdiplus::Graphics g(dc);
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::SolidBrush brush(Gdiplus::Color(110, 120, 140, 170));

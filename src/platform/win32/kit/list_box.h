@@ -1,6 +1,7 @@
 #pragma once
 // The kit's list (SuperlistboxEx): columns of icon, text-with-additional-text
-// or button cells, rows added at the end, a title row, and wheel scrolling.
+// or button cells, rows added at the end, and wheel scrolling. Columns keep
+// their titles, which are design names: the list draws no header row.
 #include <windows.h>
 
 #include <functional>
@@ -34,8 +35,6 @@ class ListBox {
     int row = 0, column = 0;  // 1-based; 0 for none
     friend bool operator==(const Cell&, const Cell&) = default;
   };
-  static constexpr int kTitleHeight = 28;
-
   int column_count() const { return static_cast<int>(columns_.size()); }
   int row_count() const { return static_cast<int>(rows_.size()); }
   // Positions count from 1; a position past the end appends.
