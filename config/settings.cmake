@@ -23,3 +23,9 @@ set(KORVANE_ENGINE_PARTNER_NUMBER "00000000" CACHE STRING "Download engine partn
 # Third-party boot payload (rdos.ima, grldr, grldr.mbr, optionally bcdedit.exe):
 # a folder the packager supplies; these files are never committed.
 set(KORVANE_BOOT_PAYLOAD_DIR "" CACHE PATH "Folder holding rdos.ima, grldr, grldr.mbr and optionally bcdedit.exe")
+
+# The demo build (the win64 preset, which tools/run starts under Wine) carries
+# stand-ins instead: small files that say what they are and a bcdedit.exe that
+# only records its command lines, so that the demo reaches the restart
+# request. The product build (win32) never sets it.
+option(KORVANE_DEMO_PAYLOAD "Carry stand-ins for the boot payload and a recording bcdedit.exe (demo only)" OFF)

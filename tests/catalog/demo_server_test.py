@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The demo catalogue server: what it serves, and that it ends with its test."""
 import http.client
+import json
 import subprocess
 import sys
+import threading
 import unittest
 
 SERVER = sys.argv.pop(1) if len(sys.argv) > 1 else "tools/demo-server"
@@ -55,11 +57,13 @@ class DemoServerTest(unittest.TestCase):
         self.assertEqual(response.status, 200)
         values = catalogue_values(body.decode("gbk"))  # strict: every byte is GBK
         names = values["list"]["list"].split("|")
-        self.assertEqual(names, ["win7_x64", "win10_x64", "win11_x64", "winxp_sp3"])
+        self.assertEqual(names, ["win7_x64", "win10_x64", "win11_x64", "winxp_sp3", "win10纯净版"])
         for name in names:
             entry = values[name]
             self.assertTrue(entry["name"] and entry["Reference"] and entry["Date"] and entry["Volume"])
-            self.assertEqual(entry["http"], f"http://127.0.0.1:{self.server.port}/images/{name}.gho")
+            self.assertRegex(entry["http"], rf"^http://127\.0\.0\.1:{self.server.port}/images/\w+\.gho$")
+            response, _ = self.server.get(entry["http"].split(str(self.server.port), 1)[1], "HEAD")
+            self.assertEqual(response.status, 200, name)
         self.assertIn("旗舰版", values["win7_x64"]["name"])
 
     def test_images_answer_head_and_ranges(self):
@@ -91,6 +95,29 @@ class DemoServerTest(unittest.TestCase):
         self.assertEqual((response.status, response.getheader("Location")), (302, "/guide.html"))
         response, body = self.server.get("/nothing")
         self.assertEqual(response.status, 404)
+
+
+class ImageStatsTest(unittest.TestCase):
+    def test_counts_requests_and_the_most_served_at_once(self):
+        server = DemoServer("--image-size", "100000", "--rate", "100000")
+        try:
+            halves = ["bytes=0-49999", "bytes=50000-"]
+            bodies = {}
+            fetches = [threading.Thread(target=lambda r=r: bodies.update({r: server.get("/images/win7_x64.gho",
+                                                                                         headers={"Range": r})[1]}))
+                       for r in halves]
+            for fetch in fetches:
+                fetch.start()
+            for fetch in fetches:
+                fetch.join()
+            _, whole = server.get("/images/win7_x64.gho")
+            self.assertEqual(bodies[halves[0]] + bodies[halves[1]], whole)
+            _, body = server.get("/_test/image-stats")
+            stats = json.loads(body)
+            self.assertEqual(stats["win7_x64"], {"requests": 3, "most_at_once": 2})
+            self.assertEqual(stats["win10_x64"], {"requests": 0, "most_at_once": 0})
+        finally:
+            self.assertEqual(server.stop(), 0)
 
 
 class GeneratedCatalogueTest(unittest.TestCase):

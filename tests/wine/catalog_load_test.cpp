@@ -48,9 +48,9 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   ASSERT_TRUE(fresh && !fresh->empty()) << "the probe or the fetch failed";
   EXPECT_EQ(m.files.read_file("E:\\tesmo\\config.ini"), fresh);
   EXPECT_EQ(app.state.catalog_sections,
-            (std::vector<std::string>{"win7_x64", "win10_x64", "win11_x64", "winxp_sp3"}));
+            (std::vector<std::string>{"win7_x64", "win10_x64", "win11_x64", "winxp_sp3", "win10纯净版"}));
   EXPECT_EQ(m.ui.list_column_count(mw::超级列表框EX1), 4);
-  EXPECT_EQ(m.ui.list_row_count(mw::超级列表框EX1), 4);
+  EXPECT_EQ(m.ui.list_row_count(mw::超级列表框EX1), 5);
   EXPECT_EQ(std::get<std::string>(m.ui.read_property(mw::标签EX15, ui::Property::caption)), "");
 
   m.ui.pumping_wait(300, 0);
@@ -62,7 +62,7 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   app.state.server_base_url = "http://127.0.0.1:9/";
   catalog::refresh_catalog(app);
   EXPECT_EQ(m.files.read_file("E:\\tesmo\\configbak.ini"), std::optional<std::string>(""));
-  EXPECT_EQ(m.ui.list_row_count(mw::超级列表框EX1), 4);
+  EXPECT_EQ(m.ui.list_row_count(mw::超级列表框EX1), 5);
   EXPECT_EQ(m.files.read_file("E:\\tesmo\\config.ini"), fresh);
 
   DestroyWindow(window);

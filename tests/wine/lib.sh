@@ -106,3 +106,24 @@ send_keys() {
   echo "could not send $2 to the window \"$1\""
   return 1
 }
+
+# Wine answers a program's restart request (ExitWindowsEx) by running the
+# prefix's RunOnce entries, as Windows does at its next start, and leaves the
+# program running. The entry added here writes C:\restart-requested.txt, so
+# that wait_restart_request sees the request. Call after the last
+# wine_restart_server: a fresh prefix's first start runs RunOnce too.
+wine_watch_restart() {
+  "$WINE" reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v korvane-restart \
+    /d 'cmd.exe /c echo restart> C:\restart-requested.txt' /f >/dev/null 2>&1
+}
+
+restart_requested() { [[ -e $WINE_C/restart-requested.txt ]]; }
+
+# Waits up to $1 seconds for the restart request.
+wait_restart_request() {
+  local deadline=$((SECONDS + $1))
+  until restart_requested; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.3
+  done
+}
