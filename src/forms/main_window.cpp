@@ -6,6 +6,8 @@
 #include "app/main_window_setup.h"
 #include "app/navigation.h"
 #include "catalog/image_catalog.h"
+#include "checks/backup_restore_checks.h"
+#include "checks/environment_checks.h"
 #include "korvane_build_settings.h"
 
 namespace korvane::forms::main_window {
@@ -237,8 +239,10 @@ const app::EventBinding kBindings[] = {
     {窗口EX1, Event::caption_button_clicked, handler<&app::hide_to_tray>()},
     {图片按钮EX2, Event::clicked, handler<&app::open_official_site>()},
     {图片按钮EX3, Event::clicked, handler<&app::show_home_page>()},
+    {图片按钮EX4, Event::clicked, handler<&checks::start_backup_restore_checks>()},
     {图片按钮EX5, Event::clicked, handler<&app::open_software_page>()},
     {图片按钮EX13, Event::clicked, handler<&app::open_guide_page>()},
+    {图片按钮EX1, Event::clicked, handler<&checks::start_environment_checks>()},
     {标签EX37, Event::label_released, handler<&app::open_share_page>()},
     {标签EX38, Event::label_released, handler<&app::open_guide_page>()},
     {标签EX8, Event::label_released, handler<&app::open_working_root>()},

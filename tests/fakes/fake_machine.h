@@ -59,7 +59,9 @@ class FakeDrives : public platform::Drives {
  public:
   std::int64_t disk_free_space_kb(const std::string& letter) const override;
   void set_free_gib(char letter, double gib) { free_kb[letter] = static_cast<std::int64_t>(gib * 1024 * 1024); }
+  std::vector<std::string> fixed_drive_roots() const override { return fixed_roots; }
   std::map<char, std::int64_t> free_kb;  // absent letters cannot be queried
+  std::vector<std::string> fixed_roots{"C:", "D:"};
 };
 
 class FakeHashing : public platform::Hashing {

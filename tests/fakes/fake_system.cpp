@@ -67,6 +67,15 @@ std::optional<std::uint32_t> FakeProcesses::run_hidden_and_wait(const std::strin
   return exit_code;
 }
 
+std::string FakeProcesses::run_console_capture(const std::string& command_line,
+                                              const std::function<void()>& while_waiting) {
+  if (!exit_code) return {};
+  command_lines.push_back(command_line);
+  if (on_start) on_start(command_line);
+  if (while_waiting) while_waiting();
+  return console_output;
+}
+
 bool FakePower::enable_privilege(const std::string& privilege_name) {
   calls.push_back("privilege:" + privilege_name);
   return !refuse;

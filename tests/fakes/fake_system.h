@@ -64,7 +64,10 @@ class FakeProcesses : public platform::Processes {
  public:
   std::optional<std::uint32_t> run_hidden_and_wait(const std::string& command_line,
                                                    const std::function<void()>& while_waiting) override;
+  std::string run_console_capture(const std::string& command_line,
+                                  const std::function<void()>& while_waiting) override;
   std::vector<std::string> command_lines;  // every start, in order
+  std::string console_output;  // what a console command writes
   std::optional<std::uint32_t> exit_code = 0;  // nullopt: nothing can start
   std::function<void(const std::string&)> on_start;  // lets a test look at the machine mid-run
 };
@@ -73,8 +76,10 @@ class FakePower : public platform::Power {
  public:
   bool enable_privilege(const std::string& privilege_name) override;
   bool restart_windows() override;
+  bool is_user_an_admin() override { return admin; }
   std::vector<std::string> calls;  // "privilege:<name>" and "restart", in order
   bool refuse = false;
+  bool admin = true;
 };
 
 }  // namespace korvane::fakes

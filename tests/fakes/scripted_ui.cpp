@@ -40,6 +40,7 @@ void ScriptedUi::write_property(ui::Control control, ui::Property property, ui::
     if (interval > 0) timers_[control] = Timer{interval, now_ms_ + interval};
     else timers_.erase(control);
   }
+  writes.push_back({now_ms_, control, property, value});
   properties_[{control, property}] = std::move(value);
 }
 

@@ -67,6 +67,13 @@ class ScriptedUi : public ui::UiRuntime {
   std::vector<ShownMessage> messages;
   std::vector<ui::Control> popped_menus;
   std::vector<std::int64_t> interval_writes;  // every interval written, in order
+  struct PropertyWrite {
+    std::int64_t at_ms;
+    ui::Control control;
+    ui::Property property;
+    ui::PropertyValue value;
+  };
+  std::vector<PropertyWrite> writes;  // every write to an open window, in order
   bool tray_icon_present = false;
   std::string tray_tip;
   struct ImageList {

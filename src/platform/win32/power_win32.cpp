@@ -1,6 +1,7 @@
 #include "platform/win32/power_win32.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include "platform/win32/utf.h"
 
@@ -21,5 +22,7 @@ bool Win32Power::enable_privilege(const std::string& privilege_name) {
 }
 
 bool Win32Power::restart_windows() { return ExitWindowsEx(EWX_REBOOT, 0) != 0; }
+
+bool Win32Power::is_user_an_admin() { return IsUserAnAdmin() != FALSE; }
 
 }  // namespace korvane::win32
