@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "databackup/dialog_run.h"
 #include "engine/download_engine.h"
 #include "platform/ui_runtime.h"
 
@@ -41,8 +42,10 @@ struct GlobalState {
   std::int32_t countdown_seconds = 0;
   std::vector<std::string> fixed_drive_list;
   std::string version_text;
-  std::vector<std::string> restore_file_list;
-  std::vector<std::string> dialog_backup_file_list;
+  // The runs of DataRestoreWindow and DataBackupWindow, each with its file
+  // list (restore_file_list, dialog_backup_file_list); empty while none runs.
+  std::shared_ptr<databackup::DialogRun> restore_run;
+  std::shared_ptr<databackup::DialogRun> dialog_backup_run;
 };
 
 }  // namespace korvane::app

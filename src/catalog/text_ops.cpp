@@ -43,14 +43,16 @@ bool contains(std::string_view text, std::string_view needle, bool ignore_case) 
   return find_text(text, needle, 1, ignore_case) != -1;
 }
 
-std::string replace_text(std::string_view text, std::string_view from, std::string_view to, bool ignore_case) {
+std::string replace_text(std::string_view text, std::string_view from, std::string_view to, bool ignore_case,
+                         int start, int count) {
   if (from.empty()) return std::string(text);
-  std::string out;
-  std::size_t at = 0;
+  std::size_t at = std::min(start <= 1 ? 0 : static_cast<std::size_t>(start - 1), text.size());
+  std::string out(text.substr(0, at));
   while (at < text.size()) {
-    if (at + from.size() <= text.size() && same_at(text, at, from, ignore_case)) {
+    if (count != 0 && at + from.size() <= text.size() && same_at(text, at, from, ignore_case)) {
       out += to;
       at += from.size();
+      if (count > 0) --count;
     } else {
       out += text[at++];
     }

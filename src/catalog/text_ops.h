@@ -19,8 +19,11 @@ int find_text_reverse(std::string_view text, std::string_view needle, int before
 
 bool contains(std::string_view text, std::string_view needle, bool ignore_case = false);
 
-// Every `from` replaced by `to`; with `ignore_case`, ASCII letters of `from` match either case.
-std::string replace_text(std::string_view text, std::string_view from, std::string_view to, bool ignore_case = false);
+// Every `from` replaced by `to`; with `ignore_case`, ASCII letters of `from`
+// match either case. The search begins at position `start` (the bytes before
+// it stay) and makes `count` replacements at most (negative: all).
+std::string replace_text(std::string_view text, std::string_view from, std::string_view to, bool ignore_case = false,
+                         int start = 1, int count = -1);
 
 // Pieces between the separators: empty pieces between two separators count,
 // an empty piece after the last one does not, and an empty text has none.

@@ -1,5 +1,6 @@
 #include "forms/data_backup_window.h"
 
+#include "databackup/data_dialogs.h"
 #include "forms/dialog_controls.h"
 
 namespace korvane::forms::data_backup_window {
@@ -34,6 +35,8 @@ const ui::WindowTemplate kTemplate{
 
 const app::EventBinding kBindings[] = {
     {window, ui::Event::created, app::no_action},
+    {window, ui::Event::destroyed, app::handler<&databackup::data_backup_window_destroyed>()},
+    {按钮1, ui::Event::clicked, app::handler<&databackup::start_data_backup>()},
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "catalog/image_catalog.h"
 #include "checks/backup_restore_checks.h"
 #include "checks/environment_checks.h"
+#include "databackup/data_dialogs.h"
+#include "databackup/main_page_backup.h"
 #include "korvane_build_settings.h"
 
 namespace korvane::forms::main_window {
@@ -248,6 +250,10 @@ const app::EventBinding kBindings[] = {
     {标签EX8, Event::label_released, handler<&app::open_working_root>()},
     {标签EX19, Event::label_released, handler<&app::open_working_root>()},
     {图片按钮EX8, Event::clicked, handler<&app::show_tools_page>()},
+    {图片按钮EX6, Event::clicked, handler<&databackup::show_backup_page>()},
+    {图片按钮EX7, Event::clicked, handler<&databackup::backup_user_folders>()},
+    {图片按钮EX9, Event::clicked, handler<&databackup::open_data_backup_window>()},
+    {图片按钮EX10, Event::clicked, handler<&databackup::open_data_restore_window>()},
     {按钮EX1, Event::clicked, handler<&catalog::refresh_catalog>()},
     {按钮EX2, Event::clicked, app::no_action},
     {show_main_window_item, Event::menu_chosen, handler<&app::show_main_window>()},

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane::platform {
 
@@ -14,7 +15,14 @@ inline constexpr std::uint32_t hidden = 0x02;
 inline constexpr std::uint32_t system = 0x04;
 inline constexpr std::uint32_t directory = 0x10;
 inline constexpr std::uint32_t archive = 0x20;
+inline constexpr std::uint32_t reparse_point = 0x400;
 }  // namespace file_attribute
+
+// One entry of a folder as the system's search gives it: the long name and the attribute bits.
+struct FolderEntry {
+  std::string name;
+  std::uint32_t attributes = 0;
+};
 
 class FileSystem {
  public:
@@ -38,6 +46,13 @@ class FileSystem {
   // The attribute bits of a file or folder; nullopt when it does not exist.
   virtual std::optional<std::uint32_t> file_attributes(const std::string& path) const = 0;
   virtual bool set_file_attributes(const std::string& path, std::uint32_t attributes) = 0;
+
+  // Every entry of a folder, "." and ".." included, in the search's own order;
+  // nullopt when the folder cannot be searched.
+  virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& folder) const = 0;
+  // A text that names the folder itself, the same whichever junction or link
+  // leads to it; nullopt when the folder cannot be opened.
+  virtual std::optional<std::string> folder_identity(const std::string& folder) const = 0;
 };
 
 }  // namespace korvane::platform

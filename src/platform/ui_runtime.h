@@ -44,6 +44,10 @@ class UiRuntime {
   // `created` event has run when either returns. False when it cannot be made.
   virtual bool load_window(const WindowTemplate& window, EventSink sink) = 0;
 
+  // Closes a loaded window without raising its `may_close`; its `destroyed`
+  // runs on the window thread. From any thread; nothing when it is not open.
+  virtual void destroy_window(WindowId window) = 0;
+
   // Dispatches events until no loaded window is left.
   virtual void run_message_loop() = 0;
 

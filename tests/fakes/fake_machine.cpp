@@ -22,7 +22,9 @@ bool FakeFileSystem::create_directory(const std::string& path) {
   created.push_back(path);
   const std::string key = normalise(path);
   if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key)) return false;
-  return existing.insert(key).second;
+  if (existing.count(key)) return false;
+  insert(path);
+  return true;
 }
 
 bool FakeFileSystem::parent_exists(const std::string& key) const {
@@ -30,9 +32,65 @@ bool FakeFileSystem::parent_exists(const std::string& key) const {
   return parent_end == std::string::npos || parent_end <= 2 || existing.count(key.substr(0, parent_end)) != 0;
 }
 
-void FakeFileSystem::add_file(const std::string& path, std::string bytes, std::uint32_t attrs) {
+void FakeFileSystem::insert(const std::string& path) {
   const std::string key = normalise(path);
   existing.insert(key);
+  std::string name = path;
+  while (name.size() > 3 && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+  origins_.emplace(key, Origin{origins_.size(), name.substr(name.find_last_of("\\/") + 1)});
+}
+
+void FakeFileSystem::add_link(const std::string& path, const std::string& target) {
+  const std::string key = normalise(path);
+  insert(path);
+  attributes[key] = platform::file_attribute::directory | platform::file_attribute::reparse_point;
+  links[key] = normalise(target);
+}
+
+std::string FakeFileSystem::resolve(std::string key) const {
+  for (int hops = 0; hops < 32; ++hops) {
+    bool replaced = false;
+    for (const auto& [link, target] : links) {
+      if (key == link || (key.starts_with(link) && key[link.size()] == '\\')) {
+        key = target + key.substr(link.size());
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) break;
+  }
+  return key;
+}
+
+std::optional<std::vector<platform::FolderEntry>> FakeFileSystem::list_folder(const std::string& folder) const {
+  searched.push_back(folder);
+  const std::string key = resolve(normalise(folder));
+  if (!existing.count(key) || is_file(key) || unsearchable.count(key)) return std::nullopt;
+  std::vector<std::pair<std::uint64_t, platform::FolderEntry>> found;
+  for (const std::string& entry : existing) {
+    const auto name_start = entry.rfind('\\');
+    if (name_start == std::string::npos || entry.compare(0, name_start, key) != 0 || name_start != key.size()) continue;
+    const auto origin = origins_.find(entry);
+    const bool known = origin != origins_.end();
+    found.push_back({known ? origin->second.order : UINT64_MAX,
+                     {known ? origin->second.name : entry.substr(name_start + 1), *file_attributes(entry)}});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<platform::FolderEntry> entries{{".", platform::file_attribute::directory},
+                                             {"..", platform::file_attribute::directory}};
+  for (auto& [order, entry] : found) entries.push_back(std::move(entry));
+  return entries;
+}
+
+std::optional<std::string> FakeFileSystem::folder_identity(const std::string& folder) const {
+  const std::string key = resolve(normalise(folder));
+  if (!existing.count(key) || is_file(key)) return std::nullopt;
+  return key;
+}
+
+void FakeFileSystem::add_file(const std::string& path, std::string bytes, std::uint32_t attrs) {
+  const std::string key = normalise(path);
+  insert(path);
   contents[key] = std::move(bytes);
   attributes[key] = attrs;
 }
@@ -40,7 +98,9 @@ void FakeFileSystem::add_file(const std::string& path, std::string bytes, std::u
 std::string FakeFileSystem::bytes_of(const std::string& path) const { return read_file(path).value_or(""); }
 
 std::optional<std::string> FakeFileSystem::read_file(const std::string& path) const {
-  const auto it = contents.find(normalise(path));
+  const std::string key = resolve(normalise(path));
+  if (locked.count(key)) return std::nullopt;
+  const auto it = contents.find(key);
   if (it == contents.end()) return std::nullopt;
   return it->second;
 }
@@ -52,7 +112,7 @@ bool FakeFileSystem::write_file(const std::string& path, std::string_view bytes)
   if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key)) return false;
   if (existing.count(key) && (!is_file(key) || (attributes[key] & (read_only | hidden | system)))) return false;
   written.push_back(path);
-  existing.insert(key);
+  insert(path);
   contents[key] = std::string(bytes);
   attributes[key] = archive;
   return true;
@@ -61,12 +121,12 @@ bool FakeFileSystem::write_file(const std::string& path, std::string_view bytes)
 // As CopyFile: the copy takes the source's attributes; a read-only or hidden target refuses.
 bool FakeFileSystem::copy_file(const std::string& from, const std::string& to) {
   using namespace platform::file_attribute;
-  const std::string source = normalise(from);
+  const std::string source = resolve(normalise(from));
   const std::string target = normalise(to);
-  if (!is_file(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target)) return false;
+  if (!is_file(source) || locked.count(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target)) return false;
   if (existing.count(target) && (!is_file(target) || (attributes[target] & (read_only | hidden)))) return false;
   written.push_back(to);
-  existing.insert(target);
+  insert(to);
   contents[target] = contents[source];
   attributes[target] = attributes[source];
   return true;
@@ -76,6 +136,7 @@ bool FakeFileSystem::delete_file(const std::string& path) {
   const std::string key = normalise(path);
   if (!is_file(key) || (attributes[key] & platform::file_attribute::read_only)) return false;
   existing.erase(key);
+  origins_.erase(key);
   contents.erase(key);
   attributes.erase(key);
   return true;

@@ -34,8 +34,13 @@ class FakeFileSystem : public platform::FileSystem {
   bool delete_file(const std::string& path) override;
   std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
   bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;
+  // Entries in the order they came into being, as a search on a fresh disk gives them.
+  std::optional<std::vector<platform::FolderEntry>> list_folder(const std::string& folder) const override;
+  std::optional<std::string> folder_identity(const std::string& folder) const override;
 
-  void add(const std::string& path) { existing.insert(normalise(path)); }
+  void add(const std::string& path) { insert(path); }
+  // A junction at `path` that leads to the folder `target`.
+  void add_link(const std::string& path, const std::string& target);
   // A file with its bytes and attributes, as if it lay on the disk.
   void add_file(const std::string& path, std::string bytes,
                 std::uint32_t attributes = platform::file_attribute::archive);
@@ -49,10 +54,23 @@ class FakeFileSystem : public platform::FileSystem {
   std::map<std::string, std::string> contents;       // normalised path -> bytes; files only
   std::map<std::string, std::uint32_t> attributes;   // normalised path -> bits
   std::vector<std::string> written;  // write_file and copy_file targets, as given, in order
+  std::map<std::string, std::string> links;  // normalised junction -> normalised target
+  std::set<std::string> unsearchable;        // normalised folders whose search fails
+  std::set<std::string> locked;              // normalised files in use: they cannot be read or copied
+  mutable std::vector<std::string> searched;  // every list_folder, as given, in order
 
  private:
+  // Records a path that has come into being, with its name as given.
+  void insert(const std::string& path);
+  // The path with every junction on it replaced by its target.
+  std::string resolve(std::string key) const;
   bool parent_exists(const std::string& key) const;
   bool is_file(const std::string& key) const { return contents.count(key) != 0; }
+  struct Origin {
+    std::uint64_t order;  // of coming into being
+    std::string name;     // the last part of the path, as first given
+  };
+  std::map<std::string, Origin> origins_;  // normalised path -> where it came from
 };
 
 class FakeDrives : public platform::Drives {

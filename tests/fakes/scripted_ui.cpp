@@ -33,7 +33,10 @@ void ScriptedUi::run_message_loop() {
 }
 
 void ScriptedUi::write_property(ui::Control control, ui::Property property, ui::PropertyValue value) {
-  if (!windows_.count(control.window)) return;
+  if (!windows_.count(control.window)) {
+    ++closed_window_writes;
+    return;
+  }
   if (property == ui::Property::interval) {
     const std::int64_t interval = std::get<std::int64_t>(value);
     interval_writes.push_back(interval);
@@ -42,6 +45,22 @@ void ScriptedUi::write_property(ui::Control control, ui::Property property, ui::
   }
   writes.push_back({now_ms_, control, property, value});
   properties_[{control, property}] = std::move(value);
+}
+
+std::vector<std::string> ScriptedUi::texts_written(ui::Control control, ui::Property property) const {
+  std::vector<std::string> texts;
+  for (const PropertyWrite& w : writes)
+    if (w.control == control && w.property == property && std::holds_alternative<std::string>(w.value))
+      texts.push_back(std::get<std::string>(w.value));
+  return texts;
+}
+
+std::vector<std::int64_t> ScriptedUi::numbers_written(ui::Control control, ui::Property property) const {
+  std::vector<std::int64_t> numbers;
+  for (const PropertyWrite& w : writes)
+    if (w.control == control && w.property == property && std::holds_alternative<std::int64_t>(w.value))
+      numbers.push_back(std::get<std::int64_t>(w.value));
+  return numbers;
 }
 
 ui::PropertyValue ScriptedUi::read_property(ui::Control control, ui::Property property) {
@@ -64,6 +83,7 @@ std::string ScriptedUi::text(ui::Control control, ui::Property property) {
 
 ui::MessageBoxAnswer ScriptedUi::message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) {
   messages.push_back({std::string(text), std::string(caption), style});
+  if (while_message_box) while_message_box();
   if (answers.empty()) return ui::MessageBoxAnswer::ok;
   const ui::MessageBoxAnswer answer = answers.front();
   answers.pop_front();
@@ -127,6 +147,10 @@ void ScriptedUi::request_close(ui::WindowId window) {
 }
 
 void ScriptedUi::destroy_window(ui::WindowId window) {
+  if (!is_open(window)) {
+    ++closed_window_writes;
+    return;
+  }
   raise(ui::window_of(window), ui::Event::destroyed);
   std::erase_if(timers_, [window](const auto& entry) { return entry.first.window == window; });
   windows_.erase(window);

@@ -24,6 +24,7 @@ class ScriptedUi : public ui::UiRuntime {
 
   // --- UiRuntime ---
   bool load_window(const ui::WindowTemplate& window, ui::EventSink sink) override;
+  void destroy_window(ui::WindowId window) override;
   void run_message_loop() override;
   void write_property(ui::Control control, ui::Property property, ui::PropertyValue value) override;
   ui::PropertyValue read_property(ui::Control control, ui::Property property) override;
@@ -57,6 +58,8 @@ class ScriptedUi : public ui::UiRuntime {
   void request_close(ui::WindowId window);
   // Answers for the coming message boxes, in order; afterwards every box answers OK.
   std::deque<ui::MessageBoxAnswer> answers;
+  // Runs while each message box is up, before it is answered.
+  std::function<void()> while_message_box;
 
   // --- what happened ---
   std::int64_t now_ms() const { return now_ms_; }
@@ -74,6 +77,10 @@ class ScriptedUi : public ui::UiRuntime {
     ui::PropertyValue value;
   };
   std::vector<PropertyWrite> writes;  // every write to an open window, in order
+  int closed_window_writes = 0;  // writes to and destroys of a window that is not open
+  // The values written to one property of a control, in order.
+  std::vector<std::string> texts_written(ui::Control control, ui::Property property = ui::Property::caption) const;
+  std::vector<std::int64_t> numbers_written(ui::Control control, ui::Property property) const;
   bool tray_icon_present = false;
   std::string tray_tip;
   struct ImageList {
@@ -114,7 +121,6 @@ class ScriptedUi : public ui::UiRuntime {
   // Runs the next scripted action or timer tick due at or before `limit`;
   // false when there is none.
   bool run_next_due(std::int64_t limit);
-  void destroy_window(ui::WindowId window);
   ListCell& cell(ui::Control list, int row, int column);
 
   std::int64_t now_ms_ = 0;

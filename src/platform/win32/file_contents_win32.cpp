@@ -19,7 +19,7 @@ constexpr DWORD kChunk = 1 << 20;
 }  // namespace
 
 std::optional<std::string> Win32FileSystem::read_file(const std::string& path) const {
-  FileHandle file{CreateFileW(to_wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  FileHandle file{CreateFileW(to_wide_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   LARGE_INTEGER size;
   if (file.handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.handle, &size)) return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<std::string> Win32FileSystem::read_file(const std::string& path) c
 }
 
 bool Win32FileSystem::write_file(const std::string& path, std::string_view bytes) {
-  FileHandle file{CreateFileW(to_wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+  FileHandle file{CreateFileW(to_wide_path(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr)};
   if (file.handle == INVALID_HANDLE_VALUE) return false;
   std::size_t done = 0;
@@ -51,19 +51,19 @@ bool Win32FileSystem::write_file(const std::string& path, std::string_view bytes
 }
 
 bool Win32FileSystem::copy_file(const std::string& from, const std::string& to) {
-  return CopyFileW(to_wide(from).c_str(), to_wide(to).c_str(), FALSE) != 0;
+  return CopyFileW(to_wide_path(from).c_str(), to_wide_path(to).c_str(), FALSE) != 0;
 }
 
-bool Win32FileSystem::delete_file(const std::string& path) { return DeleteFileW(to_wide(path).c_str()) != 0; }
+bool Win32FileSystem::delete_file(const std::string& path) { return DeleteFileW(to_wide_path(path).c_str()) != 0; }
 
 std::optional<std::uint32_t> Win32FileSystem::file_attributes(const std::string& path) const {
-  const DWORD attributes = GetFileAttributesW(to_wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(to_wide_path(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return attributes;
 }
 
 bool Win32FileSystem::set_file_attributes(const std::string& path, std::uint32_t attributes) {
-  return SetFileAttributesW(to_wide(path).c_str(), attributes) != 0;
+  return SetFileAttributesW(to_wide_path(path).c_str(), attributes) != 0;
 }
 
 }  // namespace korvane::win32

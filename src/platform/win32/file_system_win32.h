@@ -13,6 +13,8 @@ class Win32FileSystem : public platform::FileSystem {
   bool delete_file(const std::string& path) override;
   std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
   bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;
+  std::optional<std::vector<platform::FolderEntry>> list_folder(const std::string& folder) const override;
+  std::optional<std::string> folder_identity(const std::string& folder) const override;
 };
 
 }  // namespace korvane::win32

@@ -280,6 +280,12 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
   return true;
 }
 
+void Win32UiRuntime::destroy_window(ui::WindowId id) {
+  on_window_thread_do([&] {
+    if (LoadedWindow* window = find(id); window && IsWindow(window->hwnd)) DestroyWindow(window->hwnd);
+  });
+}
+
 void Win32UiRuntime::run_message_loop() {
   MSG msg;
   while (!windows_.empty() && GetMessageW(&msg, nullptr, 0, 0) > 0) {

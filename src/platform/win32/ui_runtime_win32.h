@@ -29,6 +29,7 @@ class Win32UiRuntime : public ui::UiRuntime {
   ~Win32UiRuntime() override;
 
   bool load_window(const ui::WindowTemplate& window, ui::EventSink sink) override;
+  void destroy_window(ui::WindowId window) override;
   void run_message_loop() override;
   void write_property(ui::Control control, ui::Property property, ui::PropertyValue value) override;
   ui::PropertyValue read_property(ui::Control control, ui::Property property) override;

@@ -21,4 +21,14 @@ std::string to_utf8(std::wstring_view wide) {
   return utf8;
 }
 
+std::wstring to_wide_path(std::string_view utf8) {
+  std::wstring path = to_wide(utf8);
+  constexpr std::size_t kLongestPlainFolder = MAX_PATH - 12;
+  if (path.size() < kLongestPlainFolder || path.starts_with(L"\\\\?\\")) return path;
+  const bool drive_absolute = path.size() > 2 && path[1] == L':' && path[2] == L'\\';
+  if (drive_absolute) return L"\\\\?\\" + path;
+  if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
+  return path;
+}
+
 }  // namespace korvane::win32

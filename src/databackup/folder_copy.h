@@ -1,0 +1,59 @@
+#pragma once
+// Listing a folder tree and copying its files one by one to the place that
+// mirrors them under another base folder.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace korvane::databackup {
+
+// Appends every file below `folder`, at any depth, breadth-first: a folder's
+// own files, then its sub-folders' files level by level, each folder in the
+// order its search returns. Hidden, system and read-only files are listed and
+// hidden and system folders entered. A folder that cannot be searched adds
+// nothing; one reached again through a junction or link is listed once.
+// `between_folders` runs once per folder listed (to keep a window alive).
+void list_files_recursive(const platform::FileSystem& files, const std::string& folder,
+                          std::vector<std::string>& list, const std::function<void()>& between_folders);
+
+struct ReplaceOptions {
+  int count = -1;  // replacements at most; negative: all
+  int start = 1;   // position (from 1) where the search begins; the bytes before it stay
+  bool case_sensitive = false;  // otherwise ASCII letters match either case
+};
+
+// `text` with each pair's sought text replaced by its replacement, pair
+// after pair; a pair with an empty sought text changes nothing.
+std::string replace_text_pairs(std::string_view text,
+                               std::initializer_list<std::pair<std::string_view, std::string_view>> pairs,
+                               ReplaceOptions options = {});
+
+// Makes the folder and every missing folder above it exist.
+void ensure_folder_path(platform::FileSystem& files, std::string_view path);
+
+// Where the copy goes: the program's own backup tree, or the user's folder.
+enum class CopyTarget { backup_tree, user_folder };
+
+// Copies a listed file to the place that mirrors it under `to_base`,
+// creating the folders it needs; true when the copy succeeded. A copy in the
+// backup tree that is read-only, hidden or system is made plain first so
+// that a new backup replaces it; a user's file keeps its attributes, and one
+// that refuses to be replaced makes the copy fail.
+bool copy_into_tree(platform::FileSystem& files, const std::string& file, const std::string& from_base,
+                    const std::string& to_base, CopyTarget target);
+
+// The files a copy loop could not copy: how many, and the first of them.
+struct CopyFailures {
+  int count = 0;
+  std::string first;
+  void add(const std::string& file) {
+    if (count++ == 0) first = file;
+  }
+};
+
+}  // namespace korvane::databackup

@@ -1,0 +1,173 @@
+// Listing a folder tree and copying files into their mirror places, on the
+// simulated file system.
+#include <gtest/gtest.h>
+
+#include "databackup/folder_copy.h"
+#include "fakes/fake_machine.h"
+
+namespace korvane::databackup {
+namespace {
+
+namespace attr = platform::file_attribute;
+using Files = std::vector<std::string>;
+
+std::vector<std::string> list(const fakes::FakeFileSystem& fs, const std::string& folder, int* folders = nullptr) {
+  std::vector<std::string> found;
+  list_files_recursive(fs, folder, found, [folders] {
+    if (folders) ++*folders;
+  });
+  return found;
+}
+
+TEST(ListFilesRecursive, IsBreadthFirstInTheSearchsOwnOrder) {
+  fakes::FakeFileSystem fs;
+  // Made in this order, so the search returns them so: neither sorted nor by kind.
+  fs.add("C:\\Docs");
+  fs.add_file("C:\\Docs\\z.txt", "1");
+  fs.add("C:\\Docs\\A");
+  fs.add_file("C:\\Docs\\A\\a.txt", "2");
+  fs.add("C:\\Docs\\A\\B");
+  fs.add_file("C:\\Docs\\A\\B\\b.txt", "3");
+  fs.add("C:\\Docs\\C");
+  fs.add_file("C:\\Docs\\C\\c.txt", "4");
+  fs.add_file("C:\\Docs\\m.txt", "5");
+  int folders = 0;
+  EXPECT_EQ(list(fs, "C:\\Docs", &folders),
+            (Files{"C:\\Docs\\z.txt", "C:\\Docs\\m.txt", "C:\\Docs\\A\\a.txt", "C:\\Docs\\C\\c.txt",
+                   "C:\\Docs\\A\\B\\b.txt"}));
+  EXPECT_EQ(folders, 4);
+}
+
+TEST(ListFilesRecursive, TakesHiddenSystemAndReadOnlyAlikeAndAppends) {
+  fakes::FakeFileSystem fs;
+  fs.add("C:\\我的文档");
+  fs.add_file("C:\\我的文档\\隐藏.txt", "h", attr::hidden);
+  fs.add_file("C:\\我的文档\\只读.txt", "r", attr::read_only);
+  fs.add_file("C:\\我的文档\\system.dat", "s", attr::system | attr::hidden);
+  fs.add("C:\\我的文档\\系统");
+  fs.set_file_attributes("C:\\我的文档\\系统", attr::directory | attr::hidden | attr::system);
+  fs.add_file("C:\\我的文档\\系统\\深.txt", "d");
+  std::vector<std::string> found{"already there"};
+  list_files_recursive(fs, "C:\\我的文档\\", found, [] {});
+  EXPECT_EQ(found, (Files{"already there", "C:\\我的文档\\隐藏.txt", "C:\\我的文档\\只读.txt",
+                          "C:\\我的文档\\system.dat", "C:\\我的文档\\系统\\深.txt"}));
+}
+
+TEST(ListFilesRecursive, AFolderThatCannotBeSearchedAddsNothingAndStopsNothing) {
+  fakes::FakeFileSystem fs;
+  fs.add("C:\\D");
+  fs.add("C:\\D\\locked");
+  fs.add_file("C:\\D\\locked\\x.txt", "x");
+  fs.add("C:\\D\\open");
+  fs.add_file("C:\\D\\open\\y.txt", "y");
+  fs.unsearchable.insert(fakes::FakeFileSystem::normalise("C:\\D\\locked"));
+  EXPECT_EQ(list(fs, "C:\\D"), (Files{"C:\\D\\open\\y.txt"}));
+  EXPECT_TRUE(list(fs, "C:\\missing").empty());
+  EXPECT_TRUE(list(fs, "C:\\D\\open\\y.txt").empty());
+}
+
+TEST(ListFilesRecursive, ListsAFolderReachedAgainThroughJunctionsOnce) {
+  fakes::FakeFileSystem fs;
+  fs.add("C:\\Users\\me\\Documents");
+  fs.add_file("C:\\Users\\me\\Documents\\a.txt", "a");
+  fs.add("C:\\Users\\me\\Music");
+  fs.add_file("C:\\Users\\me\\Music\\song.mp3", "m");
+  fs.add_link("C:\\Users\\me\\Documents\\loop", "C:\\Users\\me\\Documents");       // back into itself
+  fs.add_link("C:\\Users\\me\\Documents\\My Music", "C:\\Users\\me\\Music");       // elsewhere: entered
+  fs.add_link("C:\\Users\\me\\Documents\\My Music\\again", "C:\\Users\\me\\Music");  // the same folder twice
+  EXPECT_EQ(list(fs, "C:\\Users\\me\\Documents\\"),
+            (Files{"C:\\Users\\me\\Documents\\a.txt", "C:\\Users\\me\\Documents\\My Music\\song.mp3"}));
+}
+
+TEST(ReplaceTextPairs, MapsAsTheCopiesNeed) {
+  struct Case {
+    const char* text;
+    const char* sought;
+    const char* replacement;
+    ReplaceOptions options;
+    const char* expected;
+  } cases[] = {
+      {"C:\\Users\\Me\\Documents\\a\\b.txt", "c:\\users\\me\\documents\\", "E:\\tesmo\\备份资料\\我的文档\\", {},
+       "E:\\tesmo\\备份资料\\我的文档\\a\\b.txt"},
+      {"E:\\TESMO\\备份资料\\我的文档\\报告\\年度.doc", "e:\\tesmo\\备份资料\\我的文档\\", "C:\\文档\\", {},
+       "C:\\文档\\报告\\年度.doc"},
+      // Non-ASCII bytes compare exactly: a different character never matches.
+      {"E:\\tesmo\\备份资料\\我的收藏夹\\x", "E:\\tesmo\\备份资料\\我的文档\\", "Y\\", {}, "E:\\tesmo\\备份资料\\我的收藏夹\\x"},
+      {"aXa", "x", "-", {.case_sensitive = true}, "aXa"},
+      {"abab", "A", "_", {.count = 1}, "_bab"},
+      {"abab", "a", "_", {.start = 2}, "ab_b"},
+      {"abab", "a", "_", {.start = 0}, "_b_b"},
+      {"abc", "", "x", {}, "abc"},
+      {"", "a", "x", {}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(replace_text_pairs(c.text, {{c.sought, c.replacement}}, c.options), c.expected) << c.text;
+  }
+  EXPECT_EQ(replace_text_pairs("a-b", {{"a", "b"}, {"b", "c"}, {"", "z"}}), "c-c");
+}
+
+class CopyIntoTreeTest : public testing::Test {
+ protected:
+  CopyIntoTreeTest() {
+    fs.add("C:\\Docs");
+    fs.add("E:\\tesmo");
+  }
+  bool backup(const std::string& file) {
+    return copy_into_tree(fs, file, "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\", CopyTarget::backup_tree);
+  }
+  bool restore(const std::string& file) {
+    return copy_into_tree(fs, file, "E:\\tesmo\\备份资料\\我的文档\\", "C:\\Docs\\", CopyTarget::user_folder);
+  }
+  fakes::FakeFileSystem fs;
+};
+
+TEST_F(CopyIntoTreeTest, CreatesEveryMissingFolderOnTheWay) {
+  fs.add("C:\\Docs\\A");
+  fs.add("C:\\Docs\\A\\深");
+  fs.add_file("C:\\Docs\\A\\深\\f.txt", "deep");
+  EXPECT_TRUE(backup("C:\\Docs\\A\\深\\f.txt"));
+  EXPECT_EQ(fs.bytes_of("E:\\tesmo\\备份资料\\我的文档\\A\\深\\f.txt"), "deep");
+  EXPECT_EQ(fs.created, (Files{"E:\\tesmo\\备份资料", "E:\\tesmo\\备份资料\\我的文档", "E:\\tesmo\\备份资料\\我的文档\\A",
+                               "E:\\tesmo\\备份资料\\我的文档\\A\\深"}));
+}
+
+TEST_F(CopyIntoTreeTest, ANewBackupReplacesTreeCopiesWhateverTheirAttributes) {
+  for (std::uint32_t bits : {attr::read_only, attr::hidden, attr::system, attr::read_only | attr::hidden}) {
+    fs.add_file("C:\\Docs\\f.txt", "new", attr::archive);
+    fs.add("E:\\tesmo\\备份资料");
+    fs.add("E:\\tesmo\\备份资料\\我的文档");
+    fs.add_file("E:\\tesmo\\备份资料\\我的文档\\f.txt", "stale", bits);
+    EXPECT_TRUE(backup("C:\\Docs\\f.txt")) << bits;
+    EXPECT_EQ(fs.bytes_of("E:\\tesmo\\备份资料\\我的文档\\f.txt"), "new") << bits;
+  }
+}
+
+TEST_F(CopyIntoTreeTest, ARestoreLeavesTheUsersAttributesAndReportsAFileItCannotReplace) {
+  fs.add("E:\\tesmo\\备份资料");
+  fs.add("E:\\tesmo\\备份资料\\我的文档");
+  fs.add_file("E:\\tesmo\\备份资料\\我的文档\\f.txt", "backed up", attr::read_only);
+  fs.add_file("E:\\tesmo\\备份资料\\我的文档\\g.txt", "backed up");
+  fs.add_file("C:\\Docs\\f.txt", "user's", attr::read_only);
+  fs.add_file("C:\\Docs\\g.txt", "older");
+  EXPECT_FALSE(restore("E:\\tesmo\\备份资料\\我的文档\\f.txt"));
+  EXPECT_EQ(fs.bytes_of("C:\\Docs\\f.txt"), "user's");
+  EXPECT_EQ(fs.file_attributes("C:\\Docs\\f.txt"), attr::read_only);
+  EXPECT_TRUE(restore("E:\\tesmo\\备份资料\\我的文档\\g.txt"));
+  EXPECT_EQ(fs.bytes_of("C:\\Docs\\g.txt"), "backed up");
+  EXPECT_EQ(fs.file_attributes("E:\\tesmo\\备份资料\\我的文档\\f.txt"), attr::read_only);  // the tree is only read
+}
+
+TEST_F(CopyIntoTreeTest, FailsWithoutTouchingAFileOutsideTheBaseOrInUse) {
+  fs.add_file("C:\\Other\\f.txt", "mine", attr::read_only);
+  EXPECT_FALSE(backup("C:\\Other\\f.txt"));
+  EXPECT_EQ(fs.file_attributes("C:\\Other\\f.txt"), attr::read_only);
+  EXPECT_TRUE(fs.written.empty());
+
+  fs.add_file("C:\\Docs\\open.pst", "in use");
+  fs.locked.insert(fakes::FakeFileSystem::normalise("C:\\Docs\\open.pst"));
+  EXPECT_FALSE(backup("C:\\Docs\\open.pst"));
+  EXPECT_EQ(fs.contents.at(fakes::FakeFileSystem::normalise("C:\\Docs\\open.pst")), "in use");
+}
+
+}  // namespace
+}  // namespace korvane::databackup
