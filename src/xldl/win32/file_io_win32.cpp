@@ -44,9 +44,11 @@ bool DataFile::reserve(int64_t size) {
   // Setting the end of file allocates the clusters on NTFS, so a full disk
   // fails here. The gap is zero-filled lazily; SetFileValidData is avoided
   // because it would expose whatever the disk held before.
-  FILE_END_OF_FILE_INFO info{};
-  info.EndOfFile.QuadPart = size;
-  return SetFileInformationByHandle(as_handle(handle_), FileEndOfFileInfo, &info, sizeof info) != 0;
+  // Writes give their offsets, so moving the file pointer disturbs none;
+  // the length is set before any connection writes.
+  LARGE_INTEGER end{};
+  end.QuadPart = size;
+  return SetFilePointerEx(as_handle(handle_), end, nullptr, FILE_BEGIN) && SetEndOfFile(as_handle(handle_));
 }
 
 bool DataFile::flush() { return FlushFileBuffers(as_handle(handle_)) != 0; }

@@ -1,6 +1,6 @@
 #include "platform/win32/kit/picture.h"
 
-#include <shlwapi.h>
+#include <objbase.h>
 
 namespace korvane::win32::kit {
 namespace {
@@ -14,11 +14,27 @@ std::unique_ptr<Gdiplus::Bitmap> premultiplied_copy(Gdiplus::Image& source, int 
   return copy;
 }
 
+// A stream over a copy of `bytes`, positioned at its start. Built on
+// CreateStreamOnHGlobal: Windows XP's shlwapi has SHCreateMemStream only as
+// an ordinal.
+IStream* memory_stream(std::string_view bytes) {
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return nullptr;
+  ULONG written = 0;
+  const LARGE_INTEGER start{};
+  if (FAILED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written)) || written != bytes.size() ||
+      FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) {
+    stream->Release();
+    return nullptr;
+  }
+  return stream;
+}
+
 }  // namespace
 
 std::unique_ptr<Picture> Picture::decode(std::string_view bytes) {
   if (bytes.empty()) return nullptr;
-  IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+  IStream* stream = memory_stream(bytes);
   if (!stream) return nullptr;
   std::unique_ptr<Picture> picture;
   {
