@@ -8,6 +8,7 @@
 #include "catalog/private_profile.h"
 #include "catalog/section_name.h"
 #include "catalog/text_ops.h"
+#include "catalog/url.h"
 #include "forms/main_window.h"
 #include "korvane_build_settings.h"
 
@@ -60,7 +61,7 @@ CatalogFiles catalog_files(const app::App& app) {
 }
 
 void fetch_catalog(app::App& app, const std::string& fresh_path) {
-  HttpRequest request{.url = app.state.server_base_url + "/config.txt", .max_body_bytes = kMaxCatalogBytes};
+  HttpRequest request{.url = url_in_folder(app.state.server_base_url, "config.txt"), .max_body_bytes = kMaxCatalogBytes};
   const std::string body = http_request(app.ports.http, request);
   // Whatever came back is kept, an error page too; a failed fetch leaves an empty file.
   app.ports.files.write_file(fresh_path, body);
@@ -148,7 +149,9 @@ void run_load(app::App& app) {
 
 bool is_online(app::App& app, int timeout_ms) {
   app.ports.ui.process_events();
-  return app.ports.ping.ping_host(build_settings::probe_host, timeout_ms) > 0;
+  // Any reply counts, one under 1 ms (reported as 0) too: a host on the
+  // local network or the loopback answers that fast.
+  return app.ports.ping.ping_host(build_settings::probe_host, timeout_ms) >= 0;
 }
 
 void load_image_catalog(app::App& app) {

@@ -8,7 +8,7 @@
 
 namespace korvane::catalog {
 
-// One ICMP echo to the probe host; a reply under 1 ms counts as offline.
+// One ICMP echo to the probe host: online when any reply comes in time.
 bool is_online(app::App& app, int timeout_ms = 2000);
 
 // Refreshes configbak.ini when online, keeps config.ini as the last

@@ -47,8 +47,7 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) { ++ticks; }
 void bench(const char* variable) {
   const std::string base = testing_support::demo_server_base(variable);
   if (base.empty()) return;
-  testing_support::AnyAnswerProbe probe;
-  Win32Machine m(nullptr, nullptr, &probe);
+  Win32Machine m;
   app::App& app = m.app;
   app::init_globals(app);
   m.ui.load_window(mw::window_template(), app::event_sink_for(app, mw::bindings()));

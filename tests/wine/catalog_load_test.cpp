@@ -33,8 +33,7 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   DeleteFileW(L"E:\\tesmo\\config.ini");
   DeleteFileW(L"E:\\tesmo\\configbak.ini");
 
-  testing_support::AnyAnswerProbe probe;
-  Win32Machine m(nullptr, nullptr, &probe);
+  Win32Machine m;
   app::App& app = m.app;
   app::init_globals(app);
   ASSERT_TRUE(m.ui.load_window(mw::window_template(), app::event_sink_for(app, mw::bindings())));
@@ -57,6 +56,13 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   HWND window = m.ui.window_handle(mw::kWindow);
   const testing_support::Shot shot = testing_support::save_window_shot(window, L"catalog-image-list");
   EXPECT_GT(shot.distinct_rows, 100) << "the page looks blank";
+
+  // A later load fetches again, although the loopback now answers the probe
+  // in under 1 ms; the base address without its "/" names the same file.
+  DeleteFileW(L"E:\\tesmo\\configbak.ini");
+  app.state.server_base_url = base;
+  catalog::refresh_catalog(app);
+  EXPECT_EQ(m.files.read_file("E:\\tesmo\\configbak.ini"), fresh);
 
   // A refresh with the server gone keeps the rows: config.ini still has them.
   app.state.server_base_url = "http://127.0.0.1:9/";

@@ -22,15 +22,12 @@
 
 namespace korvane::win32 {
 
-// Tests may put their own carried files, shell or connectivity probe in place
-// of the real ones.
+// Tests may put their own carried files or shell in place of the real ones.
 struct Win32Machine {
   Win32Machine() : Win32Machine(nullptr, nullptr) {}
-  Win32Machine(const platform::Resources* resources_instead, platform::Shell* shell_instead,
-               platform::Ping* ping_instead = nullptr)
+  Win32Machine(const platform::Resources* resources_instead, platform::Shell* shell_instead)
       : carried(resources_instead ? *resources_instead : resources),
-        shell_port(shell_instead ? *shell_instead : shell),
-        ping_port(ping_instead ? *ping_instead : ping) {}
+        shell_port(shell_instead ? *shell_instead : shell) {}
 
   Win32FileSystem files;
   Win32Drives drives;
@@ -53,9 +50,8 @@ struct Win32Machine {
   fakes::FakeEngineSdk engine_sdk;
   const platform::Resources& carried;
   platform::Shell& shell_port;
-  platform::Ping& ping_port;
   app::App app{app::Ports{files, drives, hashing, program, ui, shell_port, carried, windows_version, registry,
-                          processor, volumes, processes, power, codec, http, ping_port, engine_sdk},
+                          processor, volumes, processes, power, codec, http, ping, engine_sdk},
                {}};
 };
 
