@@ -80,4 +80,9 @@ std::string header_value(std::string_view text) {
 
 bool is_secure_url(std::string_view url) { return to_ascii_lower(text_left(url, 5)) == "https"; }
 
+std::string url_in_folder(std::string_view base, std::string_view name) {
+  while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+  return std::string(base) + "/" + std::string(name);
+}
+
 }  // namespace korvane::catalog

@@ -26,4 +26,8 @@ std::string header_value(std::string_view text);
 // True when `url` starts with "https", in any letter case.
 bool is_secure_url(std::string_view url);
 
+// The address of `name` in the folder `base`: exactly one "/" between them,
+// whether or not `base` ends in "/".
+std::string url_in_folder(std::string_view base, std::string_view name);
+
 }  // namespace korvane::catalog

@@ -9,7 +9,6 @@
 
 #include "app/start.h"
 #include "catalog/image_catalog.h"
-#include "catalog/url.h"
 #include "fakes/fake_machine.h"
 #include "forms/main_window.h"
 
@@ -37,7 +36,7 @@ double fill_ms(int entries, int rounds) {
   m.ui.load_window(mw::window_template(), app::event_sink_for(m.app, mw::bindings()));
   std::string gbk;
   m.codec.utf8_to_gbk(catalogue(entries), gbk);
-  m.http.responses[catalog::url_path(m.app.state.server_base_url + "/config.txt")] = {.body = gbk};
+  m.http.responses["/config.txt"] = {.body = gbk};
 
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < rounds; ++i) catalog::load_image_catalog(m.app);

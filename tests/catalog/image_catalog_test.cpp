@@ -5,7 +5,6 @@
 #include "app/start.h"
 #include "catalog/image_catalog.h"
 #include "catalog/section_name.h"
-#include "catalog/url.h"
 #include "fakes/fake_machine.h"
 #include "forms/main_window.h"
 #include "korvane_build_settings.h"
@@ -36,7 +35,7 @@ class ImageCatalogTest : public testing::Test {
   // The catalogue the server answers with, written as UTF-8 here.
   void serve(std::string_view utf8_catalogue) { serve_bytes(gbk(utf8_catalogue)); }
   void serve_bytes(std::string bytes) {
-    m.http.responses[url_path(app.state.server_base_url + "/config.txt")] = {.body = std::move(bytes)};
+    m.http.responses["/config.txt"] = {.body = std::move(bytes)};
   }
   void keep(std::string_view utf8_catalogue) { m.files.add_file(kKept, gbk(utf8_catalogue)); }
 
@@ -103,6 +102,45 @@ TEST_F(ImageCatalogTest, OnlineFetchFillsTheListRowByRow) {
   EXPECT_EQ(failure_label(), "");
 }
 
+TEST_F(ImageCatalogTest, AnyEchoReplyIsOnline) {
+  const struct {
+    const char* what;
+    int reply_ms;  // what the echo reports: -1 when no reply comes
+    bool online;
+  } cases[] = {
+      {"reply under 1 ms", 0, true},
+      {"reply at 30 ms", 30, true},
+      {"timeout", -1, false},
+      {"failure: the name does not resolve", -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.ping.reply_ms = c.reply_ms;
+    EXPECT_EQ(is_online(app), c.online);
+  }
+}
+
+TEST_F(ImageCatalogTest, ConfigTxtIsFetchedWithOneSlashAfterTheBaseAddress) {
+  const struct {
+    const char* base;
+    const char* path;
+  } cases[] = {
+      {"http://images.example.com:8808", "/config.txt"},
+      {"http://images.example.com:8808/", "/config.txt"},
+      {"http://images.example.com:8808//", "/config.txt"},
+      {"http://images.example.com/korvane/", "/korvane/config.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    app.state.server_base_url = c.base;
+    m.http.exchanges.clear();
+    load_image_catalog(app);
+    ASSERT_EQ(m.http.exchanges.size(), 1u);
+    EXPECT_EQ(m.http.exchanges[0].host, "images.example.com");
+    EXPECT_EQ(m.http.exchanges[0].path, c.path);
+  }
+}
+
 TEST_F(ImageCatalogTest, WhichCopyIsShown) {
   const char* kOld = "[list]\nlist=old\n[old]\nname=Old image\n";
   const char* kNew = "[list]\nlist=new\n[new]\nname=New image\n";
@@ -121,7 +159,7 @@ TEST_F(ImageCatalogTest, WhichCopyIsShown) {
        "<html><body>502 Bad Gateway</body></html>"},
       {"online, catalogue without list", 20, "[list]\nlist=\n[new]\nname=x\n", nullptr, "Old image",
        "[list]\nlist=\n[new]\nname=x\n"},
-      {"offline: 0 ms counts as no answer", 0, kNew, nullptr, "Old image", nullptr},
+      {"online: a reply under 1 ms", 0, kNew, nullptr, "New image", kNew},
       {"offline: no reply", -1, kNew, nullptr, "Old image", nullptr},
       {"offline, earlier fetch with a list", -1, kNew, kNew, "New image", kNew},
   };
@@ -138,7 +176,7 @@ TEST_F(ImageCatalogTest, WhichCopyIsShown) {
 
     load_image_catalog(app);
 
-    EXPECT_EQ(m.http.exchanges.size(), c.reply_ms > 0 ? 1u : 0u);
+    EXPECT_EQ(m.http.exchanges.size(), c.reply_ms >= 0 ? 1u : 0u);
     EXPECT_EQ(row_names(), std::vector<std::string>{c.shown});
     EXPECT_EQ(m.files.read_file(kFresh), c.fresh_after ? std::optional(gbk(c.fresh_after)) : std::nullopt);
     const bool taken = std::string(c.shown) == "New image";
