@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/start.h"
+#include "databackup/folder_copy.h"
 #include "forms/data_backup_window.h"
 #include "forms/data_restore_window.h"
 #include "forms/main_window.h"
@@ -313,6 +314,16 @@ TEST_F(DataBackupTest, MainPageBackupThenShowsTheImageList) {
   EXPECT_EQ(app.state.busy_state, app::BusyState::Idle);
   m.ui.pumping_wait(300, 0);
   EXPECT_GT(testing_support::save_window_shot(hwnd, L"data-backup-main-page-image-list").distinct_rows, 100);
+}
+
+// D:\linked\inner\back is a link back to D:\linked, made by the scenario.
+TEST(FolderListing, AFolderReachedAgainThroughALinkIsListedOnce) {
+  if (GetFileAttributesW(L"D:\\linked\\inner\\back") == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "the linked tree is made by tests/wine/scenario-data-backup";
+  Win32FileSystem files;
+  std::vector<std::string> listed;
+  databackup::list_files_recursive(files, "D:\\linked", listed, [] {});
+  EXPECT_EQ(listed, (std::vector<std::string>{"D:\\linked\\a.txt", "D:\\linked\\inner\\b.txt"}));
 }
 
 }  // namespace
