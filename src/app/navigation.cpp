@@ -15,11 +15,11 @@ constexpr std::int32_t kMinimiseButton = 1;
 
 enum TrayAction : std::int32_t { kLeftReleased = 1, kLeftDoubleClick = 2, kRightReleased = 3 };
 
+}  // namespace
+
 void select_page(App& app, MainPage page) {
   app.ports.ui.write_property(mw::选择夹EX1, Property::current_page, static_cast<std::int64_t>(page));
 }
-
-}  // namespace
 
 bool may_start_work(App& app) {
   switch (app.state.busy_state) {

@@ -17,6 +17,9 @@ void show_main_window(App& app);
 void handle_tray_icon(App& app, std::int32_t action);
 void hide_to_tray(App& app, std::int32_t button);
 
+// Shows a page of MainWindow's page holder.
+void select_page(App& app, MainPage page);
+
 // The answer of the three buttons that start work while work runs: true
 // when the click may go on (idle); false after refusing it.
 bool may_start_work(App& app);

@@ -1,5 +1,6 @@
 #include "databackup/main_page_backup.h"
 
+#include "app/navigation.h"
 #include "catalog/image_catalog.h"
 #include "databackup/backup_tree.h"
 #include "databackup/copy_progress.h"
@@ -16,15 +17,11 @@ using ui::Property;
 constexpr ui::Control kCheckBoxes[] = {mw::选择框EX1, mw::选择框EX2, mw::选择框EX3};
 constexpr std::string_view kPrefixes[] = {"当前我的文档备份", "当前收藏夹备份", "当前系统桌面备份"};
 
-void select_page(app::App& app, app::MainPage page) {
-  app.ports.ui.write_property(mw::选择夹EX1, Property::current_page, static_cast<std::int64_t>(page));
-}
-
 }  // namespace
 
 void show_backup_page(app::App& app) {
   auto& ui = app.ports.ui;
-  select_page(app, app::MainPage::DataBackupPage);
+  app::select_page(app, app::MainPage::DataBackupPage);
   ui.write_property(mw::标签EX12, Property::caption, app.state.working_root + "\\备份资料");
   ui.write_property(mw::标签EX14, Property::caption, std::string("0%"));
   ui.write_property(mw::进度条EX4, Property::progress_position, 0);
@@ -67,7 +64,7 @@ void backup_user_folders(app::App& app) {
           ui::MessageBoxAnswer::ok) {
     return;
   }
-  select_page(app, app::MainPage::ImageListPage);
+  app::select_page(app, app::MainPage::ImageListPage);
   catalog::load_image_catalog(app);
 }
 
