@@ -40,6 +40,7 @@ struct GlobalState {
   std::string chosen_section;
   std::string display_name;
   std::int32_t countdown_seconds = 0;
+  bool restart_setup_running = false;  // a set-up before a restart is writing its files
   std::vector<std::string> fixed_drive_list;
   std::string version_text;
   // The runs of DataRestoreWindow and DataBackupWindow, each with its file

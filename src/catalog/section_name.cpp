@@ -16,7 +16,7 @@ bool is_forbidden_byte(unsigned char byte) {
 
 bool is_device_name(std::string_view name) {
   const std::string stem = to_ascii_lower(name.substr(0, name.find('.')));
-  static constexpr std::array<std::string_view, 4> kFixed = {"con", "prn", "aux", "nul"};
+  static constexpr std::array<std::string_view, 7> kFixed = {"con", "prn", "aux", "nul", "clock$", "conin$", "conout$"};
   for (std::string_view device : kFixed) {
     if (stem == device) return true;
   }

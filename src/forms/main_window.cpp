@@ -11,6 +11,9 @@
 #include "databackup/data_dialogs.h"
 #include "databackup/main_page_backup.h"
 #include "korvane_build_settings.h"
+#include "reinstall/install_flow.h"
+#include "reinstall/system_backup.h"
+#include "reinstall/system_restore.h"
 
 namespace korvane::forms::main_window {
 namespace {
@@ -256,6 +259,10 @@ const app::EventBinding kBindings[] = {
     {图片按钮EX10, Event::clicked, handler<&databackup::open_data_restore_window>()},
     {按钮EX1, Event::clicked, handler<&catalog::refresh_catalog>()},
     {按钮EX2, Event::clicked, app::no_action},
+    {超级列表框EX1, Event::item_clicked, handler<&reinstall::pick_catalog_image>()},
+    {时钟1, Event::timer_tick, handler<&reinstall::show_download_progress>()},
+    {图片按钮EX11, Event::clicked, handler<&reinstall::open_system_backup_window>()},
+    {图片按钮EX12, Event::clicked, handler<&reinstall::open_system_restore_window>()},
     {show_main_window_item, Event::menu_chosen, handler<&app::show_main_window>()},
     {official_site_item, Event::menu_chosen, handler<&app::open_official_site>()},
     {exit_program_item, Event::menu_chosen, handler<&app::exit_program>()},

@@ -1,6 +1,7 @@
 #include "forms/reboot_countdown_window.h"
 
 #include "forms/dialog_controls.h"
+#include "reinstall/reboot_countdown.h"
 
 namespace korvane::forms::reboot_countdown_window {
 namespace {
@@ -25,8 +26,16 @@ const ui::WindowTemplate kTemplate{
     .esc_closes = true,
 };
 
-// The countdown's routines are bound here once the program carries them.
-const std::span<const app::EventBinding> kBindings{};
+using app::handler;
+using ui::Event;
+
+// No may_close: the close box and Esc close the window without installing.
+const app::EventBinding kBindings[] = {
+    {window, Event::created, handler<&reinstall::start_countdown>()},
+    {时钟1, Event::timer_tick, handler<&reinstall::countdown_tick>()},
+    {按钮1, Event::clicked, handler<&reinstall::confirm_install_now>()},
+    {按钮2, Event::clicked, handler<&reinstall::cancel_countdown>()},
+};
 
 }  // namespace
 

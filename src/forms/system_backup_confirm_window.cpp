@@ -1,6 +1,7 @@
 #include "forms/system_backup_confirm_window.h"
 
 #include "forms/dialog_controls.h"
+#include "reinstall/system_backup.h"
 
 namespace korvane::forms::system_backup_confirm_window {
 namespace {
@@ -24,8 +25,14 @@ const ui::WindowTemplate kTemplate{
     .esc_closes = true,
 };
 
-// The backup's routines are bound here once the program carries them.
-const std::span<const app::EventBinding> kBindings{};
+using app::handler;
+using ui::Event;
+
+const app::EventBinding kBindings[] = {
+    {window, Event::created, handler<&reinstall::show_system_backup_target>()},
+    {按钮1, Event::clicked, handler<&reinstall::confirm_system_backup>()},
+    {按钮2, Event::clicked, handler<&reinstall::cancel_system_backup>()},
+};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "forms/system_restore_window.h"
 
 #include "forms/dialog_controls.h"
+#include "reinstall/system_restore.h"
 
 namespace korvane::forms::system_restore_window {
 namespace {
@@ -41,8 +42,14 @@ const ui::WindowTemplate kTemplate{
     .esc_closes = true,
 };
 
-// The restore's routines are bound here once the program carries them.
-const std::span<const app::EventBinding> kBindings{};
+using app::handler;
+using ui::Event;
+
+const app::EventBinding kBindings[] = {
+    {window, Event::created, handler<&reinstall::show_restore_image>()},
+    {按钮1, Event::clicked, handler<&reinstall::browse_restore_image>()},
+    {按钮2, Event::clicked, handler<&reinstall::confirm_system_restore>()},
+};
 
 }  // namespace
 

@@ -58,6 +58,19 @@ class UiRuntime {
 
   virtual MessageBoxAnswer message_box(std::string_view text, std::string_view caption, MessageBoxStyle style) = 0;
 
+  // Whether the window is loaded and has not been destroyed.
+  virtual bool window_exists(WindowId window) = 0;
+
+  // Shows the balloon tip `tip` with `text` as plain text (no icon), pointing
+  // at (x, y) screen pixels from the top-left corner of the tip's window.
+  virtual void show_balloon_tip(Control tip, int x, int y, std::string_view text) = 0;
+
+  // Shows the open-file dialog of the file-dialog control `dialog`, starting
+  // in `initial_folder`. Returns the file chosen now or, when the user
+  // cancels, the last one chosen while the dialog's window has been open
+  // (empty before the first choice).
+  virtual std::string open_file_dialog(Control dialog, std::string_view initial_folder) = 0;
+
   // Adds or changes the window's notification-area icon; empty `icon_bytes` removes it.
   virtual void set_tray_icon(WindowId window, std::string_view icon_bytes, std::string_view tip) = 0;
 

@@ -17,17 +17,19 @@ inline constexpr std::string_view kBootEntryId = "{ffffffff-8d96-11de-8e71-fffff
 std::array<std::string, 6> bcd_boot_entry_commands(std::string_view title, std::string_view system_folder);
 
 // Keeps bcdedit.exe in the program's folder, then runs the six command lines
-// hidden, one after the other, each waited for. Their exit codes are not
-// judged (creating an entry that exists fails harmlessly); false when bcdedit
-// could not be started at all.
+// hidden, one after the other, each waited for; a failing one does not stop
+// the others. True when the entry is made: every command started and those
+// that point the entry at grldr.mbr and make it the next start succeeded
+// (creating an entry that exists fails harmlessly).
 bool add_bcd_boot_entry(app::App& app);
 
 // Makes grldr the default entry of boot.ini with a 5-second menu, after saving
-// the file as boot.bak for the DOS side to put back. A boot.bak saved by an
-// earlier run is kept while boot.ini still holds the entry, so a second run
-// before the restart cannot replace the original with a changed copy. When
-// the copy cannot be saved, boot.ini is left unchanged. The title is written
-// as GBK. False when boot.ini was not fully changed.
+// the file as boot.bak for the DOS side to put back. Only an original is
+// saved: a boot.ini an earlier run changed (our entry, grldr as default, or
+// boot.bak with some of our keys) never replaces boot.bak, nor becomes one.
+// The three keys are set in one write, every other line kept as it was. When
+// the copy or the write fails, boot.ini keeps its bytes and attributes. The
+// title is written as GBK. False unless boot.ini was changed.
 bool add_boot_ini_entry(app::App& app);
 
 }  // namespace korvane::reinstall

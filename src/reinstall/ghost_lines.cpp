@@ -76,6 +76,8 @@ std::string ghost_batch_path(platform::Shell& shell) { return sysinfo::system_dr
 
 bool write_ghost_batch(app::App& app, std::string_view line) {
   const std::string path = ghost_batch_path(app.ports.shell);
+  // An earlier run's file marked read-only, hidden or system would refuse the new line.
+  if (app.ports.files.file_exists(path)) app.ports.files.set_file_attributes(path, platform::file_attribute::archive);
   std::string gbk;
   if (app.ports.codec.utf8_to_gbk(line, gbk) && app.ports.files.write_file(path, gbk)) return true;
   app.ports.files.delete_file(path);

@@ -30,7 +30,8 @@ std::string system_backup_image(const app::App& app);
 // ghostwj.bat at the system drive's root.
 std::string ghost_batch_path(platform::Shell& shell);
 
-// Replaces ghostwj.bat with exactly the line's GBK bytes, no line end. A line
+// Replaces ghostwj.bat with exactly the line's GBK bytes, no line end,
+// whatever attributes an earlier file had. A line
 // GBK cannot carry is not written; so that no earlier line runs in its place,
 // an existing ghostwj.bat is then deleted. False unless the line was written.
 bool write_ghost_batch(app::App& app, std::string_view line);

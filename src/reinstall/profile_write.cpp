@@ -1,5 +1,6 @@
 #include "reinstall/profile_write.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,7 +11,7 @@ constexpr std::string_view kNewLine = "\r\n";
 
 struct Line {
   std::size_t begin;     // offset of the line's text
-  std::size_t text_end;  // offset of its line end ("\r\n", "\n") or of the file's end
+  std::size_t text_end;  // offset of its line end ("\r\n", "\n", a bare "\r") or of the file's end
   std::size_t end;       // offset after its line end
 };
 
@@ -18,10 +19,9 @@ std::vector<Line> split_lines(std::string_view file) {
   std::vector<Line> lines;
   std::size_t pos = 0;
   while (pos < file.size()) {
-    const std::size_t newline = file.find('\n', pos);
-    const std::size_t end = newline == std::string_view::npos ? file.size() : newline + 1;
-    std::size_t text_end = newline == std::string_view::npos ? file.size() : newline;
-    if (text_end > pos && file[text_end - 1] == '\r') --text_end;
+    const std::size_t text_end = std::min(file.find_first_of("\r\n", pos), file.size());
+    std::size_t end = text_end;
+    if (end < file.size()) end += file.compare(end, 2, "\r\n") == 0 ? 2 : 1;
     lines.push_back({pos, text_end, end});
     pos = end;
   }
@@ -113,13 +113,22 @@ std::string set_profile_value(std::string_view file, std::string_view section, s
     return out;
   }
   out.append(file);
-  if (!out.empty() && out.back() != '\n') out.append(kNewLine);
+  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out.append(kNewLine);
   out.append("[").append(section).append("]").append(kNewLine).append(key_line).append(kNewLine);
   return out;
 }
 
 bool profile_has_key(std::string_view file, std::string_view section, std::string_view key) {
   return locate(file, split_lines(file), section, key).key_line.has_value();
+}
+
+std::optional<std::string> profile_value(std::string_view file, std::string_view section, std::string_view key) {
+  const std::vector<Line> lines = split_lines(file);
+  const Placement placement = locate(file, lines, section, key);
+  if (!placement.key_line) return std::nullopt;
+  const Line& line = lines[*placement.key_line];
+  const std::string_view text = file.substr(line.begin, line.text_end - line.begin);
+  return std::string(trim(text.substr(text.find('=') + 1)));
 }
 
 bool write_ini_value(platform::FileSystem& files, const std::string& path, std::string_view section,

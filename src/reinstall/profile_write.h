@@ -2,6 +2,7 @@
 // Editing INI ("private profile") files the way WritePrivateProfileString
 // does, over the file's own bytes: section and key names match without regard
 // to ASCII case and surrounding blanks; every other line stays as it is.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ std::string set_profile_value(std::string_view file, std::string_view section, s
 
 // Whether the section holds the key.
 bool profile_has_key(std::string_view file, std::string_view section, std::string_view key);
+// The key's value without surrounding blanks; nullopt when the section lacks the key.
+std::optional<std::string> profile_value(std::string_view file, std::string_view section, std::string_view key);
 
 // set_profile_value on a file on disk, which is created when missing. An
 // existing file that cannot be read is left alone (false).

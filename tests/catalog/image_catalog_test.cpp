@@ -325,12 +325,13 @@ TEST_F(ImageCatalogTest, BinaryHugeAndMalformedCataloguesDoNotBreakTheLoad) {
 
 TEST(SectionName, SafeAndHostileNames) {
   fakes::IconvTextCodec codec;
-  for (const char* name : {"", "win7", "Win10_x64-2024", "雨林木风旗舰版", "win7.sp1", "con_x", "com10", "v(1)", "a!b"}) {
+  for (const char* name : {"", "win7", "Win10_x64-2024", "雨林木风旗舰版", "win7.sp1", "con_x", "com10", "v(1)", "a!b", "clock", "conin"}) {
     EXPECT_TRUE(is_safe_section_name(name, codec)) << name;
   }
   const char* hostile[] = {
       "..", "a..b", "..\\x", "a/b", "a\\b", "C:x", "a b", "a\tb", "a\r\nb", "a&b", "a|b", "a<b", "a>b", "a^b",
       "50%", "a\"b", "a,b", "a;b", "a=b", "a*", "a?", "CON", "con", "nul.txt", "Com1", "LPT9", "PRN", "aux",
+      "CLOCK$", "clock$.gho", "CONIN$", "conout$",
       "😀",  // not GBK
       "\xE4\xB9\x97",  // 乗: its GBK trail byte is 0x5C, a backslash to DOS
   };

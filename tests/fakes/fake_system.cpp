@@ -64,6 +64,7 @@ std::optional<std::uint32_t> FakeProcesses::run_hidden_and_wait(const std::strin
   command_lines.push_back(command_line);
   if (on_start) on_start(command_line);
   if (while_waiting) while_waiting();
+  if (const auto it = exit_codes.find(command_line); it != exit_codes.end()) return it->second;
   return exit_code;
 }
 

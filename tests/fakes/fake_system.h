@@ -69,6 +69,7 @@ class FakeProcesses : public platform::Processes {
   std::vector<std::string> command_lines;  // every start, in order
   std::string console_output;  // what a console command writes
   std::optional<std::uint32_t> exit_code = 0;  // nullopt: nothing can start
+  std::map<std::string, std::uint32_t> exit_codes;  // by command line, in place of exit_code
   std::function<void(const std::string&)> on_start;  // lets a test look at the machine mid-run
 };
 

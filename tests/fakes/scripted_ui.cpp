@@ -90,6 +90,23 @@ ui::MessageBoxAnswer ScriptedUi::message_box(std::string_view text, std::string_
   return answer;
 }
 
+void ScriptedUi::show_balloon_tip(ui::Control tip, int x, int y, std::string_view text) {
+  if (is_open(tip.window)) balloons.push_back({tip, x, y, std::string(text)});
+}
+
+std::string ScriptedUi::open_file_dialog(ui::Control dialog, std::string_view initial_folder) {
+  if (!is_open(dialog.window)) return {};
+  file_dialog_folders.emplace_back(initial_folder);
+  std::string chosen;
+  if (!file_choices.empty()) {
+    chosen = std::move(file_choices.front());
+    file_choices.pop_front();
+  }
+  if (chosen.empty()) return text(dialog, ui::Property::caption);
+  properties_[{dialog, ui::Property::caption}] = chosen;
+  return chosen;
+}
+
 void ScriptedUi::set_tray_icon(ui::WindowId, std::string_view icon_bytes, std::string_view tip) {
   tray_icon_present = !icon_bytes.empty();
   tray_tip = std::string(tip);

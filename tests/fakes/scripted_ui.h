@@ -29,6 +29,11 @@ class ScriptedUi : public ui::UiRuntime {
   void write_property(ui::Control control, ui::Property property, ui::PropertyValue value) override;
   ui::PropertyValue read_property(ui::Control control, ui::Property property) override;
   ui::MessageBoxAnswer message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) override;
+  bool window_exists(ui::WindowId window) override { return is_open(window); }
+  void show_balloon_tip(ui::Control tip, int x, int y, std::string_view text) override;
+  // Answers with the next of `file_choices` ("" cancels), remembering the
+  // last choice while the dialog's window stays open.
+  std::string open_file_dialog(ui::Control dialog, std::string_view initial_folder) override;
   void set_tray_icon(ui::WindowId window, std::string_view icon_bytes, std::string_view tip) override;
   void popup_menu(ui::Control top_item) override { popped_menus.push_back(top_item); }
   ui::ImageListHandle image_list_init() override;
@@ -60,6 +65,8 @@ class ScriptedUi : public ui::UiRuntime {
   std::deque<ui::MessageBoxAnswer> answers;
   // Runs while each message box is up, before it is answered.
   std::function<void()> while_message_box;
+  // What the coming file dialogs return, in order; "" is a cancel, as is every dialog after them.
+  std::deque<std::string> file_choices;
 
   // --- what happened ---
   std::int64_t now_ms() const { return now_ms_; }
@@ -81,6 +88,13 @@ class ScriptedUi : public ui::UiRuntime {
   // The values written to one property of a control, in order.
   std::vector<std::string> texts_written(ui::Control control, ui::Property property = ui::Property::caption) const;
   std::vector<std::int64_t> numbers_written(ui::Control control, ui::Property property) const;
+  struct Balloon {
+    ui::Control tip;
+    int x, y;
+    std::string text;
+  };
+  std::vector<Balloon> balloons;
+  std::vector<std::string> file_dialog_folders;  // the initial folder of every dialog shown
   bool tray_icon_present = false;
   std::string tray_tip;
   struct ImageList {

@@ -29,13 +29,25 @@ TEST(BcdBootEntry, SixCommandLinesToTheByteEachWaitedFor) {
   EXPECT_FALSE(m.files.file_exists("C:\\boot.ini")) << "the bcdedit road leaves boot.ini alone";
 }
 
-TEST(BcdBootEntry, DeviceIsTheDriveOfTheSystemFolderAndFailuresDoNotStopTheOthers) {
+TEST(BcdBootEntry, DeviceIsTheDriveOfTheSystemFolder) {
   ReinstallMachine m;
   m.shell.folders[platform::SpecialFolder::system] = "E:\\WINDOWS\\system32\\";
-  m.processes.exit_code = 1;  // the entry exists already: /create fails, the rest run again
   EXPECT_TRUE(add_bcd_boot_entry(m.app));
   ASSERT_EQ(m.processes.command_lines.size(), 6u);
   EXPECT_EQ(m.processes.command_lines[1], "bcdedit /set {ffffffff-8d96-11de-8e71-ffffffffffff} device partition=E:");
+}
+
+// A failing command does not stop the others; the entry counts as made only
+// when the commands that aim it at grldr.mbr and make it the next start succeeded.
+TEST(BcdBootEntry, MadeOnlyWhenItIsAimedAndNextInLine) {
+  const auto commands = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\");
+  for (std::size_t failing = 0; failing < commands.size(); ++failing) {
+    ReinstallMachine m;
+    m.processes.exit_codes[commands[failing]] = 1;
+    const bool harmless = failing == 0 || failing == 5;  // the entry exists already; the menu's time-out
+    EXPECT_EQ(add_bcd_boot_entry(m.app), harmless) << commands[failing];
+    EXPECT_EQ(m.processes.command_lines.size(), 6u) << commands[failing];
+  }
 
   ReinstallMachine nothing_starts;
   nothing_starts.processes.exit_code.reset();
@@ -108,7 +120,66 @@ TEST_F(BootIniEntry, BootIniStaysUnchangedWhenItCannotBeSaved) {
   m.files.add_file("C:\\boot.bak", "SOMEONE ELSE'S", read_only | hidden);
   EXPECT_FALSE(add_boot_ini_entry(m.app));
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), kXpBootIni);
+  EXPECT_EQ(m.files.file_attributes("C:\\boot.ini"), read_only | hidden | system) << "attributes as they were";
   EXPECT_EQ(m.files.bytes_of("C:\\boot.bak"), "SOMEONE ELSE'S");
+}
+
+// What an earlier, interrupted or repeated run may have left: the original
+// must survive in boot.bak, and a changed boot.ini must never become one.
+TEST_F(BootIniEntry, StartingStatesLeftByEarlierRuns) {
+  const std::string original = kXpBootIni;
+  const auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string only_timeout = replaced(original, "timeout=30", "timeout=5");
+  const std::string only_default = replaced(original, "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS",
+                                            "default=C:\\grldr");
+  const std::string entry_line = "C:\\grldr=" + title_gbk() + "\r\n";
+  const struct {
+    const char* what;
+    std::string ini;
+    std::optional<std::string> bak;
+    std::optional<std::string> expected_bak;  // nullopt: none may exist
+  } cases[] = {
+      {"an earlier run changed only the time-out", only_timeout, original, original},
+      {"an earlier run changed only the default", only_default, original, original},
+      {"an earlier run changed all three keys", changed_xp_boot_ini(), original, original},
+      {"our entry and no boot.bak: nothing to save", changed_xp_boot_ini(), std::nullopt, std::nullopt},
+      {"grldr as default and no boot.bak", only_default, std::nullopt, std::nullopt},
+      {"our entry and a stale boot.bak", changed_xp_boot_ini(), "[boot loader]\r\ntimeout=1\r\n",
+       "[boot loader]\r\ntimeout=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    ReinstallMachine machine;
+    machine.files.add_file("C:\\boot.ini", c.ini, read_only | hidden | system);
+    if (c.bak) machine.files.add_file("C:\\boot.bak", *c.bak);
+    EXPECT_TRUE(add_boot_ini_entry(machine.app)) << c.what;
+    EXPECT_EQ(machine.files.read_file("C:\\boot.bak"), c.expected_bak) << c.what;
+    const std::string ini = machine.files.bytes_of("C:\\boot.ini");
+    EXPECT_NE(ini.find("timeout=5\r\n"), std::string::npos) << c.what;
+    EXPECT_NE(ini.find("default=C:\\grldr\r\n"), std::string::npos) << c.what;
+    EXPECT_EQ(ini.find(entry_line), ini.rfind(entry_line)) << c.what << ": one entry";
+    EXPECT_NE(ini.find(entry_line), std::string::npos) << c.what;
+  }
+}
+
+// Lines ended by a bare CR are lines too: nothing is glued onto them, and a
+// second set-up finds its own entry again and keeps the first boot.bak.
+TEST_F(BootIniEntry, ABareCarriageReturnEndsALine) {
+  const std::string bare_cr =
+      "[boot loader]\rtimeout=30\rdefault=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r[operating systems]\r"
+      "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\"\r";
+  m.files.add_file("C:\\boot.ini", bare_cr, read_only | hidden | system);
+  ASSERT_TRUE(add_boot_ini_entry(m.app));
+  const std::string expected =
+      "[boot loader]\rtimeout=5\rdefault=C:\\grldr\r[operating systems]\r"
+      "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\"\r"
+      "C:\\grldr=" + title_gbk() + "\r\n";
+  EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), expected);
+
+  ASSERT_TRUE(add_boot_ini_entry(m.app));
+  EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), expected);
+  EXPECT_EQ(m.files.bytes_of("C:\\boot.bak"), bare_cr);
 }
 
 TEST(RebootNow, EnablesThePrivilegeThenAsksForTheRestart) {

@@ -414,6 +414,11 @@ ui::MessageBoxAnswer Win32UiRuntime::message_box(std::string_view text, std::str
   return answer == IDOK ? ui::MessageBoxAnswer::ok : ui::MessageBoxAnswer::cancel;
 }
 
+bool Win32UiRuntime::window_exists(ui::WindowId id) {
+  const LoadedWindow* window = find(id);
+  return window && IsWindow(window->hwnd);
+}
+
 void Win32UiRuntime::set_tray_icon(ui::WindowId id, std::string_view icon_bytes, std::string_view tip) {
   LoadedWindow* window = find(id);
   if (!window) return;
@@ -756,11 +761,27 @@ void Win32UiRuntime::show_balloon(LoadedWindow& window, const ui::ControlTemplat
   window.balloon.show(window.hwnd, {(r.left + r.right) / 2, r.bottom}, text_locked(c.control, ui::Property::caption));
 }
 
+void Win32UiRuntime::show_balloon_tip(ui::Control tip, int x, int y, std::string_view text) {
+  LoadedWindow* window = find(tip.window);
+  if (!window || !IsWindow(window->hwnd)) return;
+  RECT frame{};
+  GetWindowRect(window->hwnd, &frame);
+  POINT point{frame.left + x, frame.top + y};
+  ScreenToClient(window->hwnd, &point);
+  window->balloon.show(window->hwnd, point, text);
+}
+
 std::string Win32UiRuntime::open_file_dialog(ui::Control dialog, std::string_view initial_folder) {
   LoadedWindow* window = find(dialog.window);
   const ui::ControlTemplate* c = window ? window->control(dialog) : nullptr;
   if (!c) return {};
-  return kit::open_file_dialog(window->hwnd, c->filter ? c->filter : "", initial_folder);
+  const std::string chosen = kit::open_file_dialog(window->hwnd, c->filter ? c->filter : "", initial_folder);
+  // The dialog keeps its last choice, as a property, for as long as its window is open.
+  if (!chosen.empty() && find(dialog.window)) {
+    std::lock_guard lock(mutex_);
+    properties_[{dialog, ui::Property::caption}] = chosen;
+  }
+  return chosen.empty() ? text_locked(dialog, ui::Property::caption) : chosen;
 }
 
 // --- the kit's list ---

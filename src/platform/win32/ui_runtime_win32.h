@@ -34,6 +34,9 @@ class Win32UiRuntime : public ui::UiRuntime {
   void write_property(ui::Control control, ui::Property property, ui::PropertyValue value) override;
   ui::PropertyValue read_property(ui::Control control, ui::Property property) override;
   ui::MessageBoxAnswer message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) override;
+  bool window_exists(ui::WindowId window) override;
+  void show_balloon_tip(ui::Control tip, int x, int y, std::string_view text) override;
+  std::string open_file_dialog(ui::Control dialog, std::string_view initial_folder) override;
   void set_tray_icon(ui::WindowId window, std::string_view icon_bytes, std::string_view tip) override;
   void popup_menu(ui::Control top_item) override;
   ui::ImageListHandle image_list_init() override;
@@ -59,8 +62,6 @@ class Win32UiRuntime : public ui::UiRuntime {
   HWND window_handle(ui::WindowId window) const;
   // Where a control lies in its window's client area (for tests that click it).
   RECT control_rect(ui::Control control) const;
-  // The open-file dialog of a file-dialog control: the chosen path, or empty.
-  std::string open_file_dialog(ui::Control dialog, std::string_view initial_folder);
 
  private:
   struct LoadedWindow;

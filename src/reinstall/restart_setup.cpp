@@ -1,0 +1,67 @@
+#include "reinstall/restart_setup.h"
+
+#include <string>
+
+#include "reinstall/boot_entry.h"
+#include "reinstall/boot_files.h"
+#include "reinstall/boot_payload.h"
+#include "reinstall/ghost_lines.h"
+#include "reinstall/reboot.h"
+#include "sysinfo/os_codes.h"
+
+namespace korvane::reinstall {
+namespace {
+
+constexpr std::string_view kNoRestart = "，本次操作已取消，系统不会重启！";
+
+// Clears the flag however the set-up ends.
+struct RunningFlag {
+  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningFlag() { flag_ = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+void refuse(app::App& app, std::string_view text) {
+  app.ports.ui.message_box(text, "信息：", ui::MessageBoxStyle::ok);
+}
+
+void fail_step(app::App& app, std::string_view what) {
+  const std::string batch = ghost_batch_path(app.ports.shell);
+  app.ports.files.set_file_attributes(batch, platform::file_attribute::archive);
+  app.ports.files.delete_file(batch);
+  refuse(app, std::string(what) + std::string(kNoRestart));
+}
+
+}  // namespace
+
+bool set_up_restart(app::App& app, std::string_view ghost_line) {
+  if (app.state.restart_setup_running) return false;
+  if (const std::string refusal = boot_payload_refusal(app.ports.resources); !refusal.empty()) {
+    refuse(app, refusal);
+    return false;
+  }
+  const RunningFlag running(app.state.restart_setup_running);
+
+  const sysinfo::OsCode code = sysinfo::os_code_from_name(app.ports.windows_version, app.ports.registry);
+  if (!write_boot_files(app)) {
+    fail_step(app, "写入引导文件失败");
+    return false;
+  }
+  if (!write_ghost_batch(app, ghost_line)) {
+    fail_step(app, "写入" + ghost_batch_path(app.ports.shell) + "失败");
+    return false;
+  }
+  const bool entry_made = sysinfo::uses_bcd_boot_entry(code) ? add_bcd_boot_entry(app) : add_boot_ini_entry(app);
+  if (!entry_made) {
+    fail_step(app, "添加启动项失败");
+    return false;
+  }
+  reboot_now(app);
+  return true;
+}
+
+}  // namespace korvane::reinstall

@@ -1,0 +1,21 @@
+#pragma once
+// The one road of every set-up before a restart into Ghost (the catalogue
+// install, the system backup, the system restore): boot files, ghostwj.bat
+// with the set-up's Ghost line, the boot entry, the restart.
+#include <string_view>
+
+#include "app/app.h"
+
+namespace korvane::reinstall {
+
+// Writes the boot environment and `ghost_line`, adds the boot entry and asks
+// Windows to restart. Each step runs only when the one before it succeeded,
+// so no boot entry ever points at files that are missing or stale. A build
+// without the boot payload, or a failed step, shows one message box and
+// restarts nothing; a failed step also removes ghostwj.bat, so that no
+// earlier line runs in its place. While a set-up runs (it lets window events
+// through between its steps) a second one does nothing. True when the restart
+// was requested.
+bool set_up_restart(app::App& app, std::string_view ghost_line);
+
+}  // namespace korvane::reinstall

@@ -1,0 +1,77 @@
+#include "reinstall/system_restore.h"
+
+#include "app/start.h"
+#include "forms/system_restore_window.h"
+#include "reinstall/ghost_lines.h"
+#include "reinstall/restart_setup.h"
+
+namespace korvane::reinstall {
+namespace {
+
+namespace rw = forms::system_restore_window;
+using ui::Property;
+
+constexpr std::int64_t kRed = 255;
+// COMMAND.COM reads at most 127 bytes of a batch line.
+constexpr std::size_t kMaxDosLine = 127;
+
+bool fits_batch_line(unsigned char byte) {
+  static constexpr std::string_view kSpecial = ",;=%&|<>^\"";
+  return byte > 0x20 && byte < 0x7F && kSpecial.find(static_cast<char>(byte)) == std::string_view::npos;
+}
+
+}  // namespace
+
+void open_system_restore_window(app::App& app) {
+  app.ports.ui.load_window(rw::window_template(), app::event_sink_for(app, rw::bindings()));
+}
+
+void show_restore_image(app::App& app) {
+  auto& ui = app.ports.ui;
+  const std::string image = system_backup_image(app);
+  if (app.ports.files.file_exists(image)) {
+    ui.write_property(rw::编辑框1, Property::caption, image);
+    return;
+  }
+  ui.write_property(rw::编辑框1, Property::text_colour, kRed);
+  ui.write_property(rw::按钮2, Property::disabled, 1);
+  ui.write_property(rw::编辑框1, Property::caption, std::string("未发现备份系统，请备份系统后使用！"));
+}
+
+void browse_restore_image(app::App& app) {
+  auto& ui = app.ports.ui;
+  const std::string chosen = ui.open_file_dialog(rw::通用对话框1, app.state.working_root);
+  if (chosen.empty()) {
+    ui.write_property(rw::按钮2, Property::disabled, 1);
+    return;
+  }
+  ui.write_property(rw::编辑框1, Property::caption, chosen);
+  ui.write_property(rw::按钮2, Property::disabled, 0);
+}
+
+void confirm_system_restore(app::App& app) {
+  const ui::PropertyValue path = app.ports.ui.read_property(rw::编辑框1, Property::caption);
+  if (!std::holds_alternative<std::string>(path) || std::get<std::string>(path).empty()) return;
+  restore_from_image(app, std::get<std::string>(path));
+}
+
+std::string restore_image_path_refusal(app::App& app, std::string_view image_path) {
+  for (char c : image_path) {
+    if (!fits_batch_line(static_cast<unsigned char>(c)))
+      return "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！";
+  }
+  if (ghost_file_restore_line(app, image_path).size() > kMaxDosLine)
+    return "镜像路径太长，请把镜像放到较短的路径后重试！";
+  return {};
+}
+
+void restore_from_image(app::App& app, const std::string& image_path) {
+  if (app.state.restart_setup_running) return;
+  if (const std::string refusal = restore_image_path_refusal(app, image_path); !refusal.empty()) {
+    app.ports.ui.message_box(refusal, "信息：", ui::MessageBoxStyle::ok);
+    return;
+  }
+  set_up_restart(app, ghost_file_restore_line(app, image_path));
+}
+
+}  // namespace korvane::reinstall
