@@ -1,0 +1,110 @@
+// The set-up road every restart into Ghost takes: it restarts only when the
+// boot files, ghostwj.bat and the boot entry are all in place.
+#include "reinstall/restart_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "reinstall/boot_entry.h"
+#include "reinstall_machine.h"
+
+namespace korvane::reinstall {
+namespace {
+
+using namespace platform::file_attribute;
+
+constexpr const char* kLine = "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\wkt.gho:1,dst=1:1 -fx -sure -rb";
+constexpr const char* kEarlierLine = "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:5\\tesmo\\wkt.gho -sure -fro -rb -z";
+
+void use_windows_xp(ReinstallMachine& m) {
+  m.windows_version.facts->true_major = 5;
+  m.windows_version.facts->true_minor = 1;
+  m.windows_version.reported = (2600u << 16) | (1u << 8) | 5u;
+}
+
+TEST(RestartSetUp, WritesEverythingThenRestarts) {
+  ReinstallMachine m;
+  // An earlier run's file, marked so that a plain write would be refused.
+  m.files.add_file("C:\\ghostwj.bat", kEarlierLine, read_only | hidden | system);
+  EXPECT_TRUE(set_up_restart(m.app, kLine));
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), kLine) << "replaced, not kept with its old line";
+  EXPECT_EQ(m.processes.command_lines.size(), 6u);
+  EXPECT_EQ(m.power.calls, (std::vector<std::string>{"privilege:SeShutdownPrivilege", "restart"}));
+  EXPECT_TRUE(m.ui.messages.empty());
+  EXPECT_FALSE(m.app.state.restart_setup_running);
+}
+
+// Each failed step: one message naming it, no restart, no boot entry, and no
+// ghostwj.bat left behind for an earlier entry to run.
+TEST(RestartSetUp, AFailedStepRestartsNothing) {
+  const auto bootsequence = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\")[4];
+  const struct {
+    const char* what;
+    std::function<void(ReinstallMachine&)> arrange;
+    const char* message;
+    std::size_t bcdedit_runs;
+  } cases[] = {
+      {"a boot file cannot be written", [](ReinstallMachine& m) { m.files.add_file("C:\\grldr", "X", read_only); },
+       "写入引导文件失败，本次操作已取消，系统不会重启！", 0},
+      {"ghostwj.bat cannot be written", [](ReinstallMachine& m) {  // a folder of that name
+         m.files.contents.erase("C:\\GHOSTWJ.BAT");
+         m.files.attributes["C:\\GHOSTWJ.BAT"] = directory;
+       },
+       "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
+      {"bcdedit cannot make the entry the next start",
+       [&](ReinstallMachine& m) { m.processes.exit_codes[bootsequence] = 1; },
+       "添加启动项失败，本次操作已取消，系统不会重启！", 6},
+      {"bcdedit cannot be started", [](ReinstallMachine& m) { m.processes.exit_code.reset(); },
+       "添加启动项失败，本次操作已取消，系统不会重启！", 0},
+      {"boot.ini cannot be saved",
+       [](ReinstallMachine& m) {
+         use_windows_xp(m);
+         m.files.add_file("C:\\boot.ini", "[boot loader]\r\ntimeout=30\r\n", hidden);
+         m.files.add_file("C:\\boot.bak", "FOREIGN", read_only | hidden);
+       },
+       "添加启动项失败，本次操作已取消，系统不会重启！", 0},
+  };
+  for (const auto& c : cases) {
+    ReinstallMachine m;
+    m.files.add_file("C:\\ghostwj.bat", kEarlierLine);
+    c.arrange(m);
+    EXPECT_FALSE(set_up_restart(m.app, kLine)) << c.what;
+    ASSERT_EQ(m.ui.messages.size(), 1u) << c.what;
+    EXPECT_EQ(m.ui.messages[0].text, c.message) << c.what;
+    EXPECT_TRUE(m.power.calls.empty()) << c.what;
+    EXPECT_EQ(m.processes.command_lines.size(), c.bcdedit_runs) << c.what;
+    EXPECT_NE(m.files.bytes_of("C:\\ghostwj.bat"), kEarlierLine) << c.what;
+    EXPECT_NE(m.files.bytes_of("C:\\ghostwj.bat"), kLine) << c.what;
+    EXPECT_EQ(m.files.bytes_of("C:\\boot.ini").find("grldr"), std::string::npos) << c.what;
+    EXPECT_FALSE(m.app.state.restart_setup_running) << c.what;
+  }
+}
+
+TEST(RestartSetUp, ABuildWithoutPayloadChangesNothing) {
+  ReinstallMachine m;
+  m.resources.files.erase("grldr.mbr");
+  m.files.add_file("C:\\ghostwj.bat", kEarlierLine);
+  EXPECT_FALSE(set_up_restart(m.app, kLine));
+  ASSERT_EQ(m.ui.messages.size(), 1u);
+  EXPECT_EQ(m.ui.messages[0].text, "缺少引导文件grldr.mbr，此版本无法设置重启后的装机环境，请使用完整版本！");
+  EXPECT_TRUE(m.files.written.empty());
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), kEarlierLine);
+  EXPECT_TRUE(m.processes.command_lines.empty());
+  EXPECT_TRUE(m.power.calls.empty());
+}
+
+TEST(RestartSetUp, ASecondSetUpWhileOneRunsDoesNothing) {
+  ReinstallMachine m;
+  bool second = true;
+  m.processes.on_start = [&](const std::string&) {
+    if (second) second = set_up_restart(m.app, kEarlierLine);
+  };
+  EXPECT_TRUE(set_up_restart(m.app, kLine));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), kLine);
+  EXPECT_EQ(m.processes.command_lines.size(), 6u);
+  EXPECT_EQ(m.power.calls.size(), 2u);
+  EXPECT_TRUE(m.ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace korvane::reinstall

@@ -1,0 +1,194 @@
+// SystemBackupConfirmWindow and SystemRestoreWindow, opened from
+// BackupRestorePage of the running program.
+#include "reinstall/system_restore.h"
+
+#include "forms/system_backup_confirm_window.h"
+#include "forms/system_restore_window.h"
+#include "running_program.h"
+
+namespace korvane::reinstall {
+namespace {
+
+namespace mw = forms::main_window;
+namespace bw = forms::system_backup_confirm_window;
+namespace rw = forms::system_restore_window;
+using ui::Property;
+
+constexpr const char* kDumpLine = "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:5\\tesmo\\wkt.gho -sure -fro -rb -z";
+
+class SystemWindows : public RunningProgram {
+ protected:
+  // Inside the running program: opens the window from its button on
+  // BackupRestorePage; `inside` runs 100 ms later, and the window is closed
+  // after it unless it has gone.
+  void open_window(mw::Control button, ui::WindowId window, std::function<void()> inside) {
+    m.ui.at(m.ui.now_ms() + 100, [&] {
+      inside();
+      if (m.ui.is_open(window)) m.ui.request_close(window);
+    });
+    m.ui.write_property(mw::选择夹EX1, Property::current_page, 7);
+    m.ui.raise(button, ui::Event::clicked);
+  }
+  void open_backup_window(std::function<void()> inside) {
+    open_window(mw::图片按钮EX11, bw::kWindow, std::move(inside));
+  }
+  void open_restore_window(std::function<void()> inside) {
+    open_window(mw::图片按钮EX12, rw::kWindow, std::move(inside));
+  }
+  void with_window(mw::Control button, ui::WindowId window, std::function<void()> inside) {
+    run([&] { open_window(button, window, inside); });
+  }
+  void with_backup_window(std::function<void()> inside) {
+    with_window(mw::图片按钮EX11, bw::kWindow, std::move(inside));
+  }
+  void with_restore_window(std::function<void()> inside) {
+    with_window(mw::图片按钮EX12, rw::kWindow, std::move(inside));
+  }
+  std::string box() { return m.ui.text(rw::编辑框1, Property::caption); }
+  std::int64_t restore_disabled() { return m.ui.number(rw::按钮2, Property::disabled); }
+  bool restarted() { return !m.power.calls.empty(); }
+};
+
+TEST_F(SystemWindows, BackupNamesTheSystemPartitionAndSavesIt) {
+  with_backup_window([&] {
+    EXPECT_EQ(m.ui.text(bw::标签1, Property::caption), "即将把C盘（1:1）系统备份到E:\\tesmo\\wkt.gho");
+    m.ui.raise(bw::按钮1, ui::Event::clicked);
+    EXPECT_TRUE(m.ui.is_open(bw::kWindow)) << "it waits for Windows to end the program";
+  });
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), kDumpLine);
+  EXPECT_EQ(m.processes.command_lines.size(), 6u);
+  EXPECT_TRUE(restarted());
+}
+
+TEST_F(SystemWindows, BackupSaysCDriveWhateverTheLetter) {
+  m.shell.folders[platform::SpecialFolder::windows] = "D:\\WINDOWS\\";
+  m.volumes.set_drive('D', 1, 2);
+  with_backup_window([&] {
+    EXPECT_EQ(m.ui.text(bw::标签1, Property::caption), "即将把C盘（2:2）系统备份到E:\\tesmo\\wkt.gho");
+  });
+}
+
+TEST_F(SystemWindows, BackupCancelledWritesNothing) {
+  with_backup_window([&] {
+    m.ui.raise(bw::按钮2, ui::Event::clicked);
+    EXPECT_FALSE(m.ui.is_open(bw::kWindow));
+  });
+  EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
+  EXPECT_FALSE(m.files.file_exists("C:\\rdos.ima"));
+  EXPECT_FALSE(restarted());
+}
+
+TEST_F(SystemWindows, RestoreProposesTheSystemBackup) {
+  m.files.add_file("E:\\tesmo\\wkt.gho", "BACKUP");
+  with_restore_window([&] {
+    EXPECT_EQ(box(), "E:\\tesmo\\wkt.gho");
+    EXPECT_EQ(m.ui.number(rw::编辑框1, Property::text_colour), 0);
+    EXPECT_EQ(restore_disabled(), 0);
+    m.ui.raise(rw::按钮2, ui::Event::clicked);
+  });
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"),
+            "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\wkt.gho:1,dst=1:1 -fx -sure -rb");
+  EXPECT_TRUE(restarted());
+}
+
+TEST_F(SystemWindows, RestoreWithoutBackupBrowsesAndKeepsTheLastChoice) {
+  m.files.add_file("E:\\images\\x.gho", "IMAGE");
+  m.ui.file_choices = {"E:\\images\\x.gho", ""};
+  with_restore_window([&] {
+    EXPECT_EQ(box(), "未发现备份系统，请备份系统后使用！");
+    EXPECT_EQ(m.ui.number(rw::编辑框1, Property::text_colour), 255);
+    EXPECT_EQ(restore_disabled(), 1);
+    m.ui.raise(rw::按钮2, ui::Event::clicked);
+    EXPECT_FALSE(restarted()) << "disabled: the click does nothing here either";
+
+    m.ui.raise(rw::按钮1, ui::Event::clicked);
+    EXPECT_EQ(box(), "E:\\images\\x.gho");
+    EXPECT_EQ(m.ui.number(rw::编辑框1, Property::text_colour), 255) << "the colour is not reset";
+    EXPECT_EQ(restore_disabled(), 0);
+    m.ui.raise(rw::按钮1, ui::Event::clicked);  // cancelled
+    EXPECT_EQ(box(), "E:\\images\\x.gho");
+    EXPECT_EQ(restore_disabled(), 0);
+    EXPECT_EQ(m.ui.file_dialog_folders, (std::vector<std::string>{"E:\\tesmo", "E:\\tesmo"}));
+    m.ui.raise(rw::按钮2, ui::Event::clicked);
+  });
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"),
+            "ghost.exe -clone,mode=pload,src=1:5\\images\\x.gho:1,dst=1:1 -fx -sure -rb");
+  EXPECT_TRUE(restarted());
+}
+
+TEST_F(SystemWindows, BrowseCancelledBeforeAnyChoiceDisablesTheRestore) {
+  m.files.add_file("E:\\tesmo\\wkt.gho", "BACKUP");
+  m.ui.file_choices = {"", "E:\\images\\x.gho", ""};
+  run([&] {
+    open_restore_window([&] {
+      m.ui.raise(rw::按钮1, ui::Event::clicked);
+      EXPECT_EQ(box(), "E:\\tesmo\\wkt.gho");
+      EXPECT_EQ(restore_disabled(), 1);
+      m.ui.raise(rw::按钮1, ui::Event::clicked);
+    });
+    open_restore_window([&] {
+      EXPECT_EQ(restore_disabled(), 0) << "a window made anew starts over";
+      m.ui.raise(rw::按钮1, ui::Event::clicked);
+      EXPECT_EQ(restore_disabled(), 1) << "no choice survives the closed window";
+    });
+  });
+}
+
+TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
+  const std::string too_long = "E:\\" + std::string(70, 'a') + "\\x.gho";
+  const struct {
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"E:\\tesmo\\wkt.gho", false},
+      {"E:\\my images\\x.gho", true},
+      {"E:\\镜像\\x.gho", true},
+      {"E:\\a\tb.gho", true},
+      {"E:\\a,b.gho", true}, {"E:\\a;b.gho", true}, {"E:\\a=b.gho", true}, {"E:\\a%b.gho", true},
+      {"E:\\a&b.gho", true}, {"E:\\a|b.gho", true}, {"E:\\a<b.gho", true}, {"E:\\a>b.gho", true},
+      {"E:\\a^b.gho", true}, {"E:\\a\"b.gho", true},
+      {"E:\\(x)_[1]-{2}!#$'@~.gho", false},
+      {too_long, true},
+      {"E:\\" + std::string(60, 'a') + "\\x.gho", false},
+  };
+  for (const auto& c : cases) {
+    ReinstallMachine machine;
+    machine.volumes.set_drive('C', 0, 1);
+    machine.volumes.set_drive('E', 0, 5);
+    restore_from_image(machine.app, c.path);
+    EXPECT_EQ(machine.ui.messages.size(), c.refused ? 1u : 0u) << c.path;
+    EXPECT_EQ(machine.files.written.empty(), c.refused) << c.path;
+    EXPECT_EQ(machine.power.calls.empty(), c.refused) << c.path;
+  }
+  ReinstallMachine machine;
+  restore_from_image(machine.app, "E:\\my images\\x.gho");
+  EXPECT_EQ(machine.ui.messages.at(0).text,
+            "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！");
+  restore_from_image(machine.app, too_long);
+  EXPECT_EQ(machine.ui.messages.at(1).text, "镜像路径太长，请把镜像放到较短的路径后重试！");
+}
+
+TEST_F(SystemWindows, ABuildWithoutPayloadRefusesBothAndKeepsTheWindowOpen) {
+  m.resources.files.erase("grldr");
+  m.files.add_file("E:\\tesmo\\wkt.gho", "BACKUP");
+  run([&] {
+    open_backup_window([&] {
+      m.ui.raise(bw::按钮1, ui::Event::clicked);
+      EXPECT_TRUE(m.ui.is_open(bw::kWindow));
+    });
+    open_restore_window([&] {
+      m.ui.raise(rw::按钮2, ui::Event::clicked);
+      EXPECT_TRUE(m.ui.is_open(rw::kWindow));
+    });
+    const std::string refusal = "缺少引导文件grldr，此版本无法设置重启后的装机环境，请使用完整版本！";
+    ASSERT_EQ(m.ui.messages.size(), 2u);
+    EXPECT_EQ(m.ui.messages[0].text, refusal);
+    EXPECT_EQ(m.ui.messages[1].text, refusal);
+  });
+  EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
+  EXPECT_FALSE(m.files.file_exists("C:\\rdos.ima"));
+  EXPECT_FALSE(restarted());
+}
+
+}  // namespace
+}  // namespace korvane::reinstall
