@@ -127,3 +127,12 @@ wait_restart_request() {
     sleep 0.3
   done
 }
+
+# Clicks at ($2, $3) of the shown window titled $1, counted from its top-left
+# corner (a skinned window has no frame: its client area starts there).
+click_in_window() {
+  local id
+  id=$(wait_window "$1" 5) || { echo "no window \"$1\" to click"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$id")"  # X, Y, WIDTH, HEIGHT
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
