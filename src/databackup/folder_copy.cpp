@@ -75,7 +75,7 @@ void ensure_folder_path(platform::FileSystem& files, std::string_view path) {
 }
 
 bool copy_into_tree(platform::FileSystem& files, const std::string& file, const std::string& from_base,
-                    const std::string& to_base, CopyTarget target) {
+                    const std::string& to_base, CopyTarget target, const std::function<void()>& each_chunk) {
   const std::string to = replace_text_pairs(file, {{from_base, to_base}});
   if (to == file) return false;  // outside from_base: it would be copied onto itself
   const std::size_t folder_end = to.rfind('\\');
@@ -90,7 +90,7 @@ bool copy_into_tree(platform::FileSystem& files, const std::string& file, const 
       files.set_file_attributes(to, plain ? plain : kNormal);
     }
   }
-  return files.copy_file(file, to);
+  return each_chunk ? files.copy_file_with_progress(file, to, each_chunk) : files.copy_file(file, to);
 }
 
 }  // namespace korvane::databackup

@@ -43,9 +43,10 @@ enum class CopyTarget { backup_tree, user_folder };
 // creating the folders it needs; true when the copy succeeded. A copy in the
 // backup tree that is read-only, hidden or system is made plain first so
 // that a new backup replaces it; a user's file keeps its attributes, and one
-// that refuses to be replaced makes the copy fail.
+// that refuses to be replaced makes the copy fail. `each_chunk`, when given,
+// runs as a long copy goes on (to keep the window thread's windows alive).
 bool copy_into_tree(platform::FileSystem& files, const std::string& file, const std::string& from_base,
-                    const std::string& to_base, CopyTarget target);
+                    const std::string& to_base, CopyTarget target, const std::function<void()>& each_chunk = {});
 
 // The files a copy loop could not copy: how many, and the first of them.
 struct CopyFailures {

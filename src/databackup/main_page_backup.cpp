@@ -43,7 +43,8 @@ void backup_user_folders(app::App& app) {
     const std::string source = app.ports.shell.special_folder_path(kUserFolders[row].special_folder);
     if (source.empty()) continue;
     const std::string tree = tree_base(app.state.working_root, kUserFolders[row]);
-    list_files_recursive(app.ports.files, source, list, [&ui] { ui.process_events(); });
+    const auto keep_alive = [&ui] { ui.process_events(); };
+    list_files_recursive(app.ports.files, source, list, keep_alive);
     const std::size_t n = list.size();
     for (std::size_t i = 1; i <= n && i <= list.size(); ++i) {
       const std::string file = list[i - 1];
@@ -51,7 +52,8 @@ void backup_user_folders(app::App& app) {
       ui.write_property(mw::标签EX13, Property::caption, progress.text);
       ui.write_property(mw::进度条EX4, Property::progress_position, progress.bar);
       ui.write_property(mw::标签EX14, Property::caption, progress.percent);
-      if (!copy_into_tree(app.ports.files, file, source, tree, CopyTarget::backup_tree)) failures.add(file);
+      // A large file would hold the window thread for its whole copy: it keeps the window alive as it goes.
+      if (!copy_into_tree(app.ports.files, file, source, tree, CopyTarget::backup_tree, keep_alive)) failures.add(file);
       ui.process_events();
       ui.pumping_wait(50, 0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders of the machine. Paths are UTF-8 Windows paths ("D:\tesmo").
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ class FileSystem {
   // Copies a file with its attributes, replacing an existing `to` unless that
   // one is read-only or hidden.
   virtual bool copy_file(const std::string& from, const std::string& to) = 0;
+  // As copy_file, calling `each_chunk` on this thread as the copy goes on, so
+  // that a long copy on the window thread can keep the windows alive.
+  virtual bool copy_file_with_progress(const std::string& from, const std::string& to,
+                                       const std::function<void()>& each_chunk) = 0;
   // Deletes a file; false when it is absent, read-only or cannot be deleted.
   virtual bool delete_file(const std::string& path) = 0;
   // The attribute bits of a file or folder; nullopt when it does not exist.

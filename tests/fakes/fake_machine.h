@@ -31,6 +31,12 @@ class FakeFileSystem : public platform::FileSystem {
   std::optional<std::string> read_file(const std::string& path) const override;
   bool write_file(const std::string& path, std::string_view bytes) override;
   bool copy_file(const std::string& from, const std::string& to) override;
+  // Calls `each_chunk` once before the copy.
+  bool copy_file_with_progress(const std::string& from, const std::string& to,
+                               const std::function<void()>& each_chunk) override {
+    each_chunk();
+    return copy_file(from, to);
+  }
   bool delete_file(const std::string& path) override;
   std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
   bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;

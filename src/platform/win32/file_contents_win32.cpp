@@ -16,6 +16,12 @@ struct FileHandle {
 
 constexpr DWORD kChunk = 1 << 20;
 
+DWORD CALLBACK call_each_chunk(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE,
+                               LPVOID each_chunk) {
+  (*static_cast<const std::function<void()>*>(each_chunk))();
+  return PROGRESS_CONTINUE;
+}
+
 }  // namespace
 
 std::optional<std::string> Win32FileSystem::read_file(const std::string& path) const {
@@ -52,6 +58,12 @@ bool Win32FileSystem::write_file(const std::string& path, std::string_view bytes
 
 bool Win32FileSystem::copy_file(const std::string& from, const std::string& to) {
   return CopyFileW(to_wide_path(from).c_str(), to_wide_path(to).c_str(), FALSE) != 0;
+}
+
+bool Win32FileSystem::copy_file_with_progress(const std::string& from, const std::string& to,
+                                              const std::function<void()>& each_chunk) {
+  return CopyFileExW(to_wide_path(from).c_str(), to_wide_path(to).c_str(), call_each_chunk,
+                     const_cast<std::function<void()>*>(&each_chunk), nullptr, 0) != 0;
 }
 
 bool Win32FileSystem::delete_file(const std::string& path) { return DeleteFileW(to_wide_path(path).c_str()) != 0; }
