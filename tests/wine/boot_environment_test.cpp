@@ -17,6 +17,7 @@
 #include "sysinfo/os_codes.h"
 #include "sysinfo/windows_name.h"
 #include "platform/win32/utf.h"
+#include "program_folder.h"
 #include "win32_machine.h"
 
 namespace korvane::win32 {
@@ -154,29 +155,12 @@ TEST(Win32BootFiles, WrittenAtTheSystemDriveRootWithTheCarriedMenu) {
   for (const char* name : {"menu.lst", "rdos.ima", "grldr", "grldr.mbr", "ghostwj.bat"}) remove_file(root + name);
 }
 
-// The program's folder on D:, made the current folder as at the program's start.
-class ShellWithProgramFolder : public Win32Shell {
- public:
-  ShellWithProgramFolder() { CreateDirectoryW(L"D:\\Korvane", nullptr); }
-  ~ShellWithProgramFolder() override { RemoveDirectoryW(L"D:\\Korvane"); }
-  std::string run_directory() override { return "D:\\Korvane"; }
-};
-
-// The recording stand-in is built beside this test program, which Wine runs
-// from a host folder outside every drive: reached through Wine's \\?\unix\ form.
-std::wstring recording_bcdedit() {
-  std::wstring path = L"\\\\?\\unix" + to_wide(KORVANE_RECORDING_BCDEDIT);
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
 TEST(Win32BcdBootEntry, TheRecordingBcdeditInTheProgramFolderReceivesTheSixLines) {
   ShellWithProgramFolder shell;
   Win32BootMachine m(&shell);
   const std::string tool = "D:\\Korvane\\bcdedit.exe";
-  ASSERT_TRUE(CopyFileW(recording_bcdedit().c_str(), L"D:\\Korvane\\bcdedit.exe", FALSE)) << KORVANE_RECORDING_BCDEDIT;
+  ASSERT_TRUE(CopyFileW(build_file(KORVANE_RECORDING_BCDEDIT).c_str(), L"D:\\Korvane\\bcdedit.exe", FALSE))
+      << KORVANE_RECORDING_BCDEDIT;
   const auto attributes_before = m.files.file_attributes(tool);
   wchar_t previous_folder[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, previous_folder);

@@ -70,6 +70,24 @@ wine_run() { (cd "$WINE_WORK/d" && "$WINE" "$@"); }
 
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
+# The colour of the screen's pixel at $1 $2, as "R G B".
+pixel() {
+  import -display "$DISPLAY" -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# Waits up to $3 seconds for the pixel at $1 $2 to meet $4, an arithmetic
+# test of its r, g and b: 'b > r + 60' is an enabled button of the program's
+# skin (a disabled one is grey).
+wait_pixel() {
+  local deadline=$((SECONDS + $3)) r g b
+  while ((SECONDS < deadline)); do
+    read -r r g b < <(pixel "$1" "$2") && (($4)) && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
 # Waits up to $2 seconds for process $1 to end; fails while it still runs.
 wait_gone() {
   local deadline=$((SECONDS + $2))
