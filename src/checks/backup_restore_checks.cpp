@@ -28,8 +28,7 @@ void start_backup_restore_checks(app::App& app) {
   ui.write_property(mw::图片按钮EX3, Property::selected, 0);
   ui.write_property(mw::图片按钮EX4, Property::selected, 1);
   ui.write_property(mw::图片按钮EX5, Property::selected, 0);
-  ui.write_property(mw::选择夹EX1, Property::current_page,
-                    static_cast<std::int64_t>(app::MainPage::BackupRestoreCheckPage));
+  app::select_page(app, app::MainPage::BackupRestoreCheckPage);
   check_hardware_backup_page(app);
 }
 

@@ -32,8 +32,7 @@ std::string file_name_of(const std::string& path) { return path.substr(path.find
 
 void start_environment_checks(app::App& app) {
   if (!app::may_start_work(app)) return;
-  app.ports.ui.write_property(mw::选择夹EX1, Property::current_page,
-                              static_cast<std::int64_t>(app::MainPage::EnvironmentCheckPage));
+  app::select_page(app, app::MainPage::EnvironmentCheckPage);
   reset_rows(app, kRows);
   app.ports.ui.write_property(mw::图片按钮EX6, Property::disabled, 1);
   check_hardware(app);
