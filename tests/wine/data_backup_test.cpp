@@ -194,6 +194,20 @@ void work_dialog(Win32UiRuntime& ui, DialogRun& run) {
   if (dialog && IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
+// Presses Esc in a dialog; true when that closed it. A dialog that stays is
+// closed by its close box afterwards.
+bool escape_closes(const std::wstring& title, const std::wstring& a_check_box) {
+  HWND dialog = nullptr;
+  if (!wait_until([&] { return (dialog = FindWindowW(nullptr, title.c_str())) && IsWindowVisible(dialog); })) return false;
+  Sleep(200);
+  const HWND focus = child_with_text(dialog, a_check_box);
+  PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  if (wait_until([&] { return !IsWindow(dialog); }, 3)) return true;
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  return false;
+}
+
 class DataBackupTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -298,6 +312,19 @@ TEST_F(DataBackupTest, ALockedFileIsNamedInTheCompletionBox) {
   CloseHandle(held);
   EXPECT_TRUE(backup.box_text.starts_with("资料备份完成\n有 1 个文件未能复制，第一个是：")) << backup.box_text;
   EXPECT_TRUE(backup.box_text.ends_with("\\邮件\\outlook.pst")) << backup.box_text;
+}
+
+TEST_F(DataBackupTest, EscClosesOnlyTheRestoreDialog) {
+  show_page(app::MainPage::BackupRestorePage);
+  bool closed = true;
+  std::thread person([&] { closed = escape_closes(L"备份资料", L"备份 我的文档"); });
+  click(mw::图片按钮EX9);
+  person.join();
+  EXPECT_FALSE(closed) << "Esc closed the backup dialog";
+  person = std::thread([&] { closed = escape_closes(L"恢复资料", L"恢复 我的文档"); });
+  click(mw::图片按钮EX10);
+  person.join();
+  EXPECT_TRUE(closed) << "Esc left the restore dialog open";
 }
 
 TEST_F(DataBackupTest, MainPageBackupThenShowsTheImageList) {
