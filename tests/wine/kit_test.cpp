@@ -130,9 +130,9 @@ TEST_F(KitTest, ChoiceBoxTogglesItsTick) {
 
 TEST_F(KitTest, ListReportsRowAndColumnOrColumnZeroAcrossCells) {
   const RECT list = ui.control_rect(kList);
-  const int row_height = 44, title = 28;
+  const int row_height = 44;  // rows start at the list's top: it draws no title row
   const auto cell = [&](int row, int column) {
-    return POINT{list.left + (column - 1) * 100 + 50, list.top + title + (row - 1) * row_height + row_height / 2};
+    return POINT{list.left + (column - 1) * 100 + 50, list.top + (row - 1) * row_height + row_height / 2};
   };
   click(cell(2, 2));
   press(cell(3, 1));
