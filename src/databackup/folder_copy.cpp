@@ -11,7 +11,6 @@ namespace {
 namespace attr = platform::file_attribute;
 
 constexpr std::uint32_t kReplaceBlockers = attr::read_only | attr::hidden | attr::system;
-constexpr std::uint32_t kNormal = 0x80;
 
 // A folder's identity for the walk: what the system says, else its path
 // with ASCII letters folded, as Windows compares names.
@@ -20,7 +19,7 @@ std::string identity_of(const platform::FileSystem& files, const std::string& fo
   return catalog::to_ascii_lower(folder);
 }
 
-// Where the folder part of a path ends: past "X:\" or "\\server\share\".
+// The length of the path's root, "X:\" or "\\server\share\", which no one creates.
 std::size_t root_length(std::string_view path) {
   if (path.size() >= 3 && path[1] == ':' && path[2] == '\\') return 3;
   if (path.starts_with("\\\\")) {
@@ -87,7 +86,7 @@ bool copy_into_tree(platform::FileSystem& files, const std::string& file, const 
     const std::optional<std::uint32_t> existing = files.file_attributes(to);
     if (existing && !(*existing & attr::directory) && (*existing & kReplaceBlockers)) {
       const std::uint32_t plain = *existing & ~kReplaceBlockers;
-      files.set_file_attributes(to, plain ? plain : kNormal);
+      files.set_file_attributes(to, plain ? plain : attr::normal);
     }
   }
   return each_chunk ? files.copy_file_with_progress(file, to, each_chunk) : files.copy_file(file, to);

@@ -16,6 +16,7 @@ inline constexpr std::uint32_t hidden = 0x02;
 inline constexpr std::uint32_t system = 0x04;
 inline constexpr std::uint32_t directory = 0x10;
 inline constexpr std::uint32_t archive = 0x20;
+inline constexpr std::uint32_t normal = 0x80;  // none of the others; given alone
 inline constexpr std::uint32_t reparse_point = 0x400;
 }  // namespace file_attribute
 
