@@ -86,6 +86,52 @@ TEST(BackupRestoreChecks, SoftwareCaptionsComeBeforeTheirWaitAndTheNextButtonSho
   });
 }
 
+const char* name_of(ui::Property property) {
+  switch (property) {
+    case Property::current_page: return "current_page";
+    case Property::text_colour: return "text_colour";
+    case Property::progress_position: return "progress_position";
+    case Property::picture: return "picture";
+    case Property::disabled: return "disabled";
+    case Property::selected: return "selected";
+    default: return "other";
+  }
+}
+
+// "标签EX29.text_colour" for each of the first `n` writes since the click.
+std::vector<std::string> first_writes(const CheckRun& run, std::size_t n) {
+  std::vector<std::string> named;
+  for (std::size_t i = run.first_write; i < run.m.ui.writes.size() && named.size() < n; ++i) {
+    const auto& w = run.m.ui.writes[i];
+    std::string control = "?";
+    for (const ui::ControlTemplate& t : mw::window_template().controls) {
+      if (t.control == w.control) control = t.name;
+    }
+    named.push_back(control + "." + name_of(w.property));
+  }
+  return named;
+}
+
+TEST(BackupRestoreChecks, ThePageComesAfterTheResetsAndTheNavigationButtonsUnlikeTheStartButton) {
+  const struct {
+    ui::Control button;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {mw::图片按钮EX1,
+       {"选择夹EX1.current_page", "标签EX1.text_colour", "标签EX2.text_colour", "标签EX3.text_colour",
+        "进度条EX1.progress_position", "进度条EX2.progress_position", "进度条EX3.progress_position",
+        "图片框EX3.picture", "图片框EX4.picture", "图片框EX5.picture", "图片按钮EX6.disabled"}},
+      {mw::图片按钮EX4,
+       {"标签EX29.text_colour", "标签EX28.text_colour", "进度条EX6.progress_position", "进度条EX7.progress_position",
+        "图片框EX10.picture", "图片框EX11.picture", "图片按钮EX8.disabled", "图片按钮EX3.selected",
+        "图片按钮EX4.selected", "图片按钮EX5.selected", "选择夹EX1.current_page"}},
+  };
+  for (const auto& c : cases) {
+    CheckRun run;
+    run.run(c.button, {}, [&] { EXPECT_EQ(first_writes(run, c.writes.size()), c.writes); });
+  }
+}
+
 TEST(BackupRestoreChecks, WhileDownloadingTheClickIsRefusedAndNothingChanges) {
   CheckRun run;
   run.run(mw::图片按钮EX4, [&] { run.app.state.busy_state = BusyState::Downloading; }, [&] {

@@ -164,7 +164,9 @@ TEST(EnvironmentChecks, AfterTheUefiRefusalTheGuardedButtonsDoNothing) {
       run.click(button);
       EXPECT_EQ(run.writes_since_click(), 0u);
     }
-    EXPECT_EQ(run.m.ui.messages.size(), 1u) << "only the UEFI box";
+    ASSERT_EQ(run.m.ui.messages.size(), 1u) << "only the UEFI box";
+    EXPECT_EQ(run.m.ui.messages[0].caption, "信息：");
+    EXPECT_EQ(run.m.ui.messages[0].style, ui::MessageBoxStyle::ok);
     EXPECT_EQ(run.m.ui.number(mw::选择夹EX1, Property::current_page), 2);
     EXPECT_EQ(run.m.ui.number(mw::进度条EX1, Property::progress_position), 50);
     EXPECT_EQ(run.m.ui.text(mw::标签EX1, Property::caption), "正在检测硬盘状态..");
