@@ -3,7 +3,7 @@
 # stand-ins for the boot payload and a bcdedit.exe that records its command
 # lines in bcdedit-record.txt beside itself). Source after lib.sh, with
 # $build the build folder; KORVANE_WINE_VERSION says which road to expect
-# (win10: bcdedit and grldr.mbr; anything else, as winxp64: boot.ini).
+# (win10: bcdedit and grldr.mbr; anything else, as winxp: boot.ini).
 #
 #   await_next_set_up              before each set-up: watch for the restart
 #                                  request afresh, forget earlier records
