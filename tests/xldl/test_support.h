@@ -2,9 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "download_task.h"
@@ -12,6 +14,8 @@
 namespace xldl::test {
 
 // An empty folder for one test, removed afterwards unless the test failed.
+// Named after the test and the process: two runs of the suite at once (two
+// checkouts, a repeated test) must never share a download's files.
 class ScratchFolder {
  public:
   ScratchFolder() {
@@ -19,6 +23,7 @@ class ScratchFolder {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
+    name += "." + std::to_string(getpid());
     path_ = std::filesystem::temp_directory_path() / "xldl-tests" / name;
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
