@@ -34,17 +34,25 @@ std::size_t root_length(std::string_view path) {
 
 void list_files_recursive(const platform::FileSystem& files, const std::string& folder,
                           std::vector<std::string>& list, const std::function<void()>& between_folders) {
-  std::deque<std::string> queue{folder};
+  struct Pending {
+    std::string dir;
+    bool through_link;  // a junction or symbolic link
+  };
+  std::deque<Pending> queue{{folder, false}};
   std::set<std::string> listed;
   while (!queue.empty()) {
-    std::string dir = std::move(queue.front());
+    auto [dir, through_link] = std::move(queue.front());
     queue.pop_front();
     if (!dir.ends_with('\\')) dir += '\\';
-    if (!listed.insert(identity_of(files, dir)).second) continue;
+    // Only a link can lead back into a folder already listed. A plain folder
+    // is always listed: some file systems give every folder the same identity.
+    if (!listed.insert(identity_of(files, dir)).second && through_link) continue;
     const std::optional<std::vector<platform::FolderEntry>> entries = files.list_folder(dir);
     if (!entries) continue;
     for (const platform::FolderEntry& entry : *entries) {
-      if ((entry.attributes & attr::directory) && entry.name != "." && entry.name != "..") queue.push_back(dir + entry.name);
+      if ((entry.attributes & attr::directory) && entry.name != "." && entry.name != "..") {
+        queue.push_back({dir + entry.name, (entry.attributes & attr::reparse_point) != 0});
+      }
     }
     between_folders();
     for (const platform::FolderEntry& entry : *entries) {

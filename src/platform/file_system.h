@@ -57,7 +57,8 @@ class FileSystem {
   // nullopt when the folder cannot be searched.
   virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& folder) const = 0;
   // A text that names the folder itself, the same whichever junction or link
-  // leads to it; nullopt when the folder cannot be opened.
+  // leads to it; nullopt when the folder cannot be opened. A file system
+  // without file indexes may give every folder the same one.
   virtual std::optional<std::string> folder_identity(const std::string& folder) const = 0;
 };
 

@@ -79,6 +79,19 @@ TEST(ListFilesRecursive, ListsAFolderReachedAgainThroughJunctionsOnce) {
             (Files{"C:\\Users\\me\\Documents\\a.txt", "C:\\Users\\me\\Documents\\My Music\\song.mp3"}));
 }
 
+TEST(ListFilesRecursive, ListsEveryPlainFolderWhereFoldersShareOneIdentity) {
+  fakes::FakeFileSystem fs;
+  fs.shared_folder_identity = "0:0";
+  fs.add("Z:\\Docs");
+  fs.add_file("Z:\\Docs\\a.txt", "a");
+  fs.add("Z:\\Docs\\Sub");
+  fs.add_file("Z:\\Docs\\Sub\\b.txt", "b");
+  fs.add("Z:\\Docs\\Sub\\Deep");
+  fs.add_file("Z:\\Docs\\Sub\\Deep\\c.txt", "c");
+  fs.add_link("Z:\\Docs\\loop", "Z:\\Docs");
+  EXPECT_EQ(list(fs, "Z:\\Docs"), (Files{"Z:\\Docs\\a.txt", "Z:\\Docs\\Sub\\b.txt", "Z:\\Docs\\Sub\\Deep\\c.txt"}));
+}
+
 TEST(ReplaceTextPairs, MapsAsTheCopiesNeed) {
   struct Case {
     const char* text;

@@ -85,7 +85,7 @@ std::optional<std::vector<platform::FolderEntry>> FakeFileSystem::list_folder(co
 std::optional<std::string> FakeFileSystem::folder_identity(const std::string& folder) const {
   const std::string key = resolve(normalise(folder));
   if (!existing.count(key) || is_file(key)) return std::nullopt;
-  return key;
+  return shared_folder_identity.empty() ? key : shared_folder_identity;
 }
 
 void FakeFileSystem::add_file(const std::string& path, std::string bytes, std::uint32_t attrs) {

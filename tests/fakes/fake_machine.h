@@ -62,6 +62,9 @@ class FakeFileSystem : public platform::FileSystem {
   std::vector<std::string> written;  // write_file and copy_file targets, as given, in order
   std::map<std::string, std::string> links;  // normalised junction -> normalised target
   std::set<std::string> unsearchable;        // normalised folders whose search fails
+  // Given as every folder's identity when set, as file systems without file
+  // indexes do (they report 0 for all).
+  std::string shared_folder_identity;
   std::set<std::string> locked;              // normalised files in use: they cannot be read or copied
   mutable std::vector<std::string> searched;  // every list_folder, as given, in order
 
