@@ -54,6 +54,8 @@ TEST_F(InstallFlow, ProgressTexts) {
        "0.88KB", "100.00%", 99, ""},
       {"no time left yet", TaskState{3, 1000, 0, 0, 0}, "0.98KB", "0.00KB/S", "0KB", "0.00%", 0, "网络正在连接中......"},
       {"no answer", std::nullopt, "", "", "", "0.00%", 0, ""},
+      {"an engine error is not shown", TaskState{1, 2048, 1024, 0.5f, 0}, "2KB", "0.00KB/S", "1KB", "50.00%", 50,
+       "网络正在连接中......"},
   };
   run([&] {
     for (const auto& c : cases) {
@@ -135,6 +137,8 @@ TEST_F(InstallFlow, EntryWithoutAddressOrRefusedTaskKeepsTheBusyState) {
     ASSERT_EQ(m.ui.messages.size(), 1u);
     EXPECT_EQ(m.ui.messages[0].text, "获取系统下载地址失败！重启软件重试！");
     EXPECT_EQ(m.ui.messages[0].caption, "信息：");
+    EXPECT_EQ(m.ui.text(mw::标签EX17, Property::caption), "") << "no name: the flow goes on";
+    EXPECT_EQ(m.ui.text(mw::标签EX19, Property::caption), "E:\\tesmo\\bare.gho");
     EXPECT_EQ(app.state.busy_state, BusyState::Downloading);
     EXPECT_EQ(m.engine_sdk.calls, std::vector<std::string>{"XL_Init"}) << "no task";
     EXPECT_EQ(m.ui.number(mw::时钟1, Property::interval), 0);

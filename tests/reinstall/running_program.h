@@ -21,7 +21,7 @@ class RunningProgram : public testing::Test {
     std::string catalogue;
     m.codec.utf8_to_gbk(
         "[list]\r\nlist=win7|win10|bare\r\n[win7]\r\nname=Windows 7 旗舰版\r\nhttp=http://host/win7.gho\r\n"
-        "[win10]\r\nname=Windows 10\r\nhttp=http://host/win10.gho\r\n[bare]\r\nname=没有地址\r\n",
+        "[win10]\r\nname=Windows 10\r\nhttp=http://host/win10.gho\r\n[bare]\r\nReference=没有名称和地址\r\n",
         catalogue);
     m.files.add("E:\\tesmo");
     m.files.add_file("E:\\tesmo\\config.ini", catalogue);
