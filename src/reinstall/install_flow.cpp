@@ -7,7 +7,7 @@
 #include "catalog/private_profile.h"
 #include "forms/main_window.h"
 #include "forms/reboot_countdown_window.h"
-#include "reinstall/boot_payload.h"
+#include "reinstall/restart_setup.h"
 
 namespace korvane::reinstall {
 namespace {
@@ -58,10 +58,7 @@ void pick_catalog_image(app::App& app, std::int32_t row, std::int32_t column) {
   if (column != kButtonColumn) return;
   const auto& sections = app.state.catalog_sections;
   if (row < 1 || static_cast<std::size_t>(row) > sections.size()) return;
-  if (const std::string refusal = boot_payload_refusal(app.ports.resources); !refusal.empty()) {
-    app.ports.ui.message_box(refusal, "信息：", ui::MessageBoxStyle::ok);
-    return;
-  }
+  if (refused_without_boot_payload(app)) return;
   app.state.chosen_section = sections[static_cast<std::size_t>(row) - 1];
   app.ports.ui.write_property(mw::选择夹EX1, Property::current_page,
                               static_cast<std::int64_t>(app::MainPage::DownloadPage));

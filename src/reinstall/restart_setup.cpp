@@ -38,12 +38,14 @@ void fail_step(app::App& app, std::string_view what) {
 
 }  // namespace
 
+bool refused_without_boot_payload(app::App& app) {
+  const std::string refusal = boot_payload_refusal(app.ports.resources);
+  if (!refusal.empty()) refuse(app, refusal);
+  return !refusal.empty();
+}
+
 bool set_up_restart(app::App& app, std::string_view ghost_line) {
-  if (app.state.restart_setup_running) return false;
-  if (const std::string refusal = boot_payload_refusal(app.ports.resources); !refusal.empty()) {
-    refuse(app, refusal);
-    return false;
-  }
+  if (app.state.restart_setup_running || refused_without_boot_payload(app)) return false;
   const RunningFlag running(app.state.restart_setup_running);
 
   const sysinfo::OsCode code = sysinfo::os_code_from_name(app.ports.windows_version, app.ports.registry);

@@ -18,4 +18,8 @@ namespace korvane::reinstall {
 // was requested.
 bool set_up_restart(app::App& app, std::string_view ghost_line);
 
+// When the build lacks a boot file, shows why no set-up can be made and
+// answers true; the caller then changes nothing.
+bool refused_without_boot_payload(app::App& app);
+
 }  // namespace korvane::reinstall
