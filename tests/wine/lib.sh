@@ -8,7 +8,9 @@ WINESERVER=/usr/lib/wine/wineserver
 
 wine_start() {
   WINE_WORK=$(mktemp -d /tmp/korvane-wine.XXXXXX)
-  export WINEPREFIX=$WINE_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # winemenubuilder would turn the program's desktop shortcut into a Linux
+  # .desktop file beside it and add menu entries to the host: it stays off.
+  export WINEPREFIX=$WINE_WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   trap wine_stop EXIT
 
   # A display of our own, unless the caller wants the current one. Xvfb
