@@ -127,12 +127,14 @@ send_keys() {
   return 1
 }
 
-# Wine answers a program's restart request (ExitWindowsEx) by running the
-# prefix's RunOnce entries, as Windows does at its next start, and leaves the
-# program running. The entry added here writes C:\restart-requested.txt, so
-# that wait_restart_request sees the request. Call after the last
-# wine_restart_server: a fresh prefix's first start runs RunOnce too.
+# Wine answers a program's restart request (ExitWindowsEx) by ending the
+# session's programs and running the prefix's RunOnce entries, as Windows
+# does at its next start. The entry added here writes C:\restart-requested.txt,
+# so that wait_restart_request sees the request. Wine also runs RunOnce when a
+# session starts: add the entry while the program under test runs, which keeps
+# its session going.
 wine_watch_restart() {
+  rm -f "$WINE_C/restart-requested.txt"
   "$WINE" reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v korvane-restart \
     /d 'cmd.exe /c echo restart> C:\restart-requested.txt' /f >/dev/null 2>&1
 }
