@@ -69,17 +69,12 @@ road_start_program() {
 }
 
 # A click at (x, y) within MainWindow, or within its page holder, which sits at 4,192.
-click_main() { xdotool mousemove $((MAIN_X + $1)) $((MAIN_Y + $2)) click 1; }
+click_main() { click_in_window "$ROAD_TITLE" "$1" "$2" || road_fail "MainWindow is gone"; }
 click_page() { click_main $((4 + $1)) $((192 + $2)); }
 
 # A click at (x, y) of a dialog's client area: Wine draws the dialog frame
 # itself (3 pixels of border, an 18-pixel caption).
-click_dialog() {
-  local id
-  id=$(wait_window "$1" 10) || road_fail "the window \"$1\" is not there"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove $((X + 3 + $2)) $((Y + 21 + $3)) click 1
-}
+click_dialog() { click_in_window "$1" $((3 + $2)) $((21 + $3)) || road_fail "the window \"$1\" is not there"; }
 
 # The colour at (x, y) of a page of MainWindow, as RRGGBB.
 page_pixel() {
