@@ -35,10 +35,10 @@ await_next_set_up() {
   wine_watch_restart
 }
 
-# ghostwj.bat holds exactly $1, no line end.
+# ghostwj.bat holds exactly $1 in GBK, no line end.
 expect_batch() {
-  cmp -s <(printf '%s' "$1") "$WINE_C/ghostwj.bat" ||
-    fail "ghostwj.bat holds \"$(cat "$WINE_C/ghostwj.bat" 2>/dev/null)\", not \"$1\""
+  cmp -s <(printf '%s' "$1" | iconv -f UTF-8 -t GBK) "$WINE_C/ghostwj.bat" ||
+    fail "ghostwj.bat holds \"$(iconv -f GBK -t UTF-8 "$WINE_C/ghostwj.bat" 2>/dev/null)\", not \"$1\""
 }
 
 # The recorded bcdedit lines are exactly the boot entry's six, or none on the boot.ini road.

@@ -7,11 +7,11 @@ ROAD_TITLE="Korvane一键重装系统"
 ROAD_COUNTDOWN="系统即将重新启动"
 ROAD_SECTION="win10纯净版"  # the demo catalogue's fifth row
 ROAD_ROW=5
-ROAD_IMAGE_URL="http://127.0.0.1:8808/images/win10_pure.gho"
 ROAD_ROOT="$WINE_WORK/d/tesmo"  # D:\tesmo, the working root
 ROAD_USER="$WINE_C/users/$(id -un)"
 
-road_fail() {
+# Says what went wrong, with a screenshot of the moment (restart_checks.sh uses it too).
+fail() {
   echo "FAILED: $1"
   screenshot "$ROAD_SHOTS/failed.png" 2>/dev/null || true
   exit 1
@@ -43,7 +43,7 @@ road_start_server() {
     wait "$ROAD_SERVER_PID" 2>/dev/null || true
     sleep 1
   done
-  road_fail "port 8808 stayed taken by another run"
+  fail "port 8808 stayed taken by another run"
 }
 
 road_stop() {
@@ -61,20 +61,20 @@ road_start_program() {
   cp "$build/src/platform/win32/korvane.exe" "$WINE_C/"
   (cd "$WINE_WORK/d" && exec "$WINE" 'C:\korvane.exe') &
   ROAD_PROGRAM=$!
-  wait_window "$ROAD_TITLE" 90 >/dev/null || road_fail "MainWindow never appeared"
+  wait_window "$ROAD_TITLE" 90 >/dev/null || fail "MainWindow never appeared"
   local id
-  id=$(wait_window "$ROAD_TITLE" 10) || road_fail "MainWindow is gone"
+  id=$(wait_window "$ROAD_TITLE" 10) || fail "MainWindow is gone"
   eval "$(xdotool getwindowgeometry --shell "$id")"
   MAIN_X=$X MAIN_Y=$Y
 }
 
 # A click at (x, y) within MainWindow, or within its page holder, which sits at 4,192.
-click_main() { click_in_window "$ROAD_TITLE" "$1" "$2" || road_fail "MainWindow is gone"; }
+click_main() { click_in_window "$ROAD_TITLE" "$1" "$2" || fail "MainWindow is gone"; }
 click_page() { click_main $((4 + $1)) $((192 + $2)); }
 
 # A click at (x, y) of a dialog's client area: Wine draws the dialog frame
 # itself (3 pixels of border, an 18-pixel caption).
-click_dialog() { click_in_window "$1" $((3 + $2)) $((21 + $3)) || road_fail "the window \"$1\" is not there"; }
+click_dialog() { click_in_window "$1" $((3 + $2)) $((21 + $3)) || fail "the window \"$1\" is not there"; }
 
 # The colour at (x, y) of a page of MainWindow, as RRGGBB.
 page_pixel() {
@@ -93,7 +93,7 @@ page_region_sum() {
 # from grey to blue.
 road_run_checks() {
   click_page 685 193  # 图片按钮EX1, "立即重装系统"
-  wait_for 90 page_blue 352 406 || road_fail "the checks did not pass"
+  wait_for 90 page_blue 352 406 || fail "the checks did not pass"
   road_shot "$1"
 }
 
@@ -104,11 +104,11 @@ road_backup_and_list() {
   local shot=$1 box
   shift
   click_page 444 406  # 图片按钮EX6, "检测成功！下一步"
-  wait_for 20 page_orange 656 188 || road_fail "the backup page did not open"  # its yellow folder
+  wait_for 20 page_orange 656 188 || fail "the backup page did not open"  # its yellow folder
   for box in "$@"; do click_page 99 "$box"; done
   road_shot "$shot"
   click_page 444 406  # 图片按钮EX7, "备份数据并下一步"
-  wait_for 90 page_orange 788 $((99 + 63 * ROAD_ROW - 32)) || road_fail "the image list did not fill"
+  wait_for 90 page_orange 788 $((99 + 63 * ROAD_ROW - 32)) || fail "the image list did not fill"
 }
 
 # The "安装此系统" button of the road's row.
