@@ -60,6 +60,10 @@ std::string restore_image_path_refusal(app::App& app, std::string_view image_pat
     if (!fits_batch_line(static_cast<unsigned char>(c)))
       return "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！";
   }
+  // Ghost numbers disks and partitions from 1; a network share, a CD or a
+  // volume Windows gives no partition number for has no place in the line.
+  if (drive_disk_number(app.ports.volumes, image_path) < 1 || drive_partition_number(app.ports.volumes, image_path) < 1)
+    return "镜像所在的位置不是本机硬盘的分区，请把镜像放到本机硬盘后重试！";
   if (ghost_file_restore_line(app, image_path).size() > kMaxDosLine)
     return "镜像路径太长，请把镜像放到较短的路径后重试！";
   return {};

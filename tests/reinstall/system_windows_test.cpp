@@ -148,6 +148,9 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
       {"E:\\a&b.gho", true}, {"E:\\a|b.gho", true}, {"E:\\a<b.gho", true}, {"E:\\a>b.gho", true},
       {"E:\\a^b.gho", true}, {"E:\\a\"b.gho", true},
       {"E:\\(x)_[1]-{2}!#$'@~.gho", false},
+      {"\\\\server\\share\\x.gho", true},  // no drive: no disk or partition for Ghost
+      {"F:\\x.gho", true},                // a drive Windows numbers no partition for
+      {"G:\\x.gho", true},                // partition 0 of a disk
       {too_long, true},
       {"E:\\" + std::string(60, 'a') + "\\x.gho", false},
   };
@@ -155,6 +158,7 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
     ReinstallMachine machine;
     machine.volumes.set_drive('C', 0, 1);
     machine.volumes.set_drive('E', 0, 5);
+    machine.volumes.set_drive('G', 1, 0);
     restore_from_image(machine.app, c.path);
     EXPECT_EQ(machine.ui.messages.size(), c.refused ? 1u : 0u) << c.path;
     EXPECT_EQ(machine.files.written.empty(), c.refused) << c.path;
@@ -164,8 +168,11 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
   restore_from_image(machine.app, "E:\\my images\\x.gho");
   EXPECT_EQ(machine.ui.messages.at(0).text,
             "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！");
+  machine.volumes.set_drive('E', 0, 5);
   restore_from_image(machine.app, too_long);
   EXPECT_EQ(machine.ui.messages.at(1).text, "镜像路径太长，请把镜像放到较短的路径后重试！");
+  restore_from_image(machine.app, "\\\\server\\share\\x.gho");
+  EXPECT_EQ(machine.ui.messages.at(2).text, "镜像所在的位置不是本机硬盘的分区，请把镜像放到本机硬盘后重试！");
 }
 
 TEST_F(SystemWindows, ABuildWithoutPayloadRefusesBothAndKeepsTheWindowOpen) {
