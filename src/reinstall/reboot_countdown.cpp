@@ -41,6 +41,9 @@ void confirm_install_now(app::App& app) {
 }
 
 void cancel_countdown(app::App& app) {
+  // Once the set-up has begun, the restart it asks for can no longer be
+  // called back: the window must not pretend otherwise.
+  if (app.state.restart_setup_running) return;
   stop_countdown(app);
   app.ports.ui.destroy_window(rc::kWindow);
   app.ports.ui.write_property(forms::main_window::选择夹EX1, Property::current_page,

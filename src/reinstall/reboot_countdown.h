@@ -11,7 +11,7 @@ void countdown_tick(app::App& app);
 // "立即重装": stops the countdown and installs at once.
 void confirm_install_now(app::App& app);
 // "取消": stops the countdown, closes the window and shows StartPage; the
-// downloaded image stays.
+// downloaded image stays. Nothing while the install's set-up runs.
 void cancel_countdown(app::App& app);
 
 // Restores the chosen catalogue image onto the system partition after a restart.

@@ -31,7 +31,10 @@ void show_system_backup_target(app::App& app) {
 
 void confirm_system_backup(app::App& app) { backup_system_partition(app); }
 
-void cancel_system_backup(app::App& app) { app.ports.ui.destroy_window(bw::kWindow); }
+void cancel_system_backup(app::App& app) {
+  if (app.state.restart_setup_running) return;  // too late: the restart is on its way
+  app.ports.ui.destroy_window(bw::kWindow);
+}
 
 void backup_system_partition(app::App& app) { set_up_restart(app, ghost_dump_line(app)); }
 

@@ -11,7 +11,7 @@ void open_system_backup_window(app::App& app);
 void show_system_backup_target(app::App& app);
 // "确定".
 void confirm_system_backup(app::App& app);
-// "取消": closes the window, nothing written.
+// "取消": closes the window, nothing written; nothing while the set-up runs.
 void cancel_system_backup(app::App& app);
 
 void backup_system_partition(app::App& app);

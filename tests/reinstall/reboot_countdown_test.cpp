@@ -73,6 +73,22 @@ TEST_F(RebootCountdown, InstallNowStopsTheCountdownAndInstalls) {
   EXPECT_EQ(m.power.calls, restart_calls()) << "once";
 }
 
+TEST_F(RebootCountdown, CancelWhileTheSetUpRunsIsTooLate) {
+  count_down([&] {
+    m.ui.at(1500, [&] {
+      m.processes.on_start = [&](const std::string&) { m.ui.raise(rc::按钮2, ui::Event::clicked); };
+      m.ui.raise(rc::按钮1, ui::Event::clicked);
+      EXPECT_TRUE(m.ui.is_open(rc::kWindow)) << "the restart is on its way";
+      EXPECT_EQ(m.ui.number(mw::选择夹EX1, Property::current_page), 5);
+      m.processes.on_start = nullptr;
+      m.ui.raise(rc::按钮2, ui::Event::clicked);
+      EXPECT_FALSE(m.ui.is_open(rc::kWindow)) << "once the set-up is over, 取消 closes the window";
+    });
+  });
+  EXPECT_TRUE(installed());
+  EXPECT_EQ(m.power.calls, restart_calls());
+}
+
 // Leaves the countdown at 3.6 s by `way`; nothing may have been written.
 void RebootCountdown::leave_early(std::function<void()> way, std::int64_t page_after) {
   count_down([&] {

@@ -52,8 +52,9 @@ class SystemWindows : public RunningProgram {
 TEST_F(SystemWindows, BackupNamesTheSystemPartitionAndSavesIt) {
   with_backup_window([&] {
     EXPECT_EQ(m.ui.text(bw::标签1, Property::caption), "即将把C盘（1:1）系统备份到E:\\tesmo\\wkt.gho");
+    m.processes.on_start = [&](const std::string&) { m.ui.raise(bw::按钮2, ui::Event::clicked); };
     m.ui.raise(bw::按钮1, ui::Event::clicked);
-    EXPECT_TRUE(m.ui.is_open(bw::kWindow)) << "it waits for Windows to end the program";
+    EXPECT_TRUE(m.ui.is_open(bw::kWindow)) << "取消 during the set-up is too late; it waits for Windows to end the program";
   });
   EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), kDumpLine);
   EXPECT_EQ(m.processes.command_lines.size(), 6u);
