@@ -14,6 +14,10 @@ Control requests (JSON bodies and answers):
                        "last_modified": true, "rate": 0, "length": true,
                        "faults": [...]}
       rate: bytes per second per connection (0: no cap)
+      hold: once this many bytes of the file have gone out (all connections
+            together), each connection trickles a byte every 0.1 s until the
+            file is configured again: a test can act on a download that will
+            not end meanwhile, however slowly the test itself gets to run
       length: false sends the body without Content-Length, closing at its end
       faults, each {"kind": K, "at": OFFSET, "times": 1, ...}, K one of
         reset   close the connection with a TCP reset when the body reaches `at`
@@ -81,6 +85,16 @@ class State:
                         fault["times"] = fault.get("times", 1) - 1
                     return dict(fault)
         return None
+
+    def grant(self, name, n):
+        """How many of n bytes of the file may go out now (its current "hold" budget)."""
+        with self.lock:
+            config = self.files.get(name)
+            if config is None or "hold" not in config:
+                return n
+            n = max(0, min(n, config["hold"] - config.get("granted", 0)))
+            config["granted"] = config.get("granted", 0) + n
+            return n
 
     def count(self, name, sent=0, request=False):
         with self.lock:
@@ -193,7 +207,11 @@ class Handler(BaseHTTPRequestHandler):
             for f in faults:
                 if offset <= f["at"] < stop:
                     stop = f["at"]
-            n = min(chunk, stop - offset)
+            wanted = min(chunk, stop - offset)
+            n = STATE.grant(name, wanted) if wanted > 0 else 0
+            if wanted > 0 and n == 0:  # held back: a trickle keeps the connection alive
+                time.sleep(0.1)
+                n = 1
             if n > 0:
                 try:
                     self.wfile.write(content(seed, offset, n))

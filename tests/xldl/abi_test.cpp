@@ -135,13 +135,15 @@ TEST_F(EntryPoints, ABadAddressOrNameGivesATaskThatReportsWhyAndWillNotStart) {
 }
 
 TEST_F(EntryPoints, OneFileIsNeverDownloadedByTwoTasksAtOnce) {
-  server->serve("shared", 4 * 1024 * 1024, R"({"seed": 25, "rate": 2000000})");
+  // Held back at 2 MiB: the first task is still running when the second starts.
+  server->serve("shared", 4 * 1024 * 1024, R"({"seed": 25, "hold": 2097152})");
   const int32_t first = create(server->file_url("shared"));
   const int32_t second = create(server->file_url("shared"));
   ASSERT_EQ(XL_StartTask(first), 1);
   EXPECT_EQ(XL_StartTask(second), 0);
   EXPECT_EQ(query(second).at<int32_t>(0), 1);
   EXPECT_EQ(query(second).at<int32_t>(4), 1);
+  server->serve("shared", 4 * 1024 * 1024, R"({"seed": 25})");
   EXPECT_EQ(wait_end(first).at<int32_t>(0), 4);
   EXPECT_TRUE(holds_served_file(folder / "image.gho", 25, 4 * 1024 * 1024));
 }
@@ -157,7 +159,8 @@ TEST_F(EntryPoints, UnknownIdsAreReportedAsSuch) {
 }
 
 TEST_F(EntryPoints, StopPausesForceStopCancelsAndDelTempFileClearsTheRest) {
-  server->serve("stoppable", 8 * 1024 * 1024, R"({"seed": 23, "rate": 1000000})");
+  // Held back at 2 MiB: neither run can end before the test stops it.
+  server->serve("stoppable", 8 * 1024 * 1024, R"({"seed": 23, "hold": 2097152})");
   const int32_t task = create(server->file_url("stoppable"));
   ASSERT_EQ(XL_StartTask(task), 1);
   ASSERT_TRUE(eventually([&] { return query(task).at<int64_t>(1056) > 0; }));
@@ -187,7 +190,8 @@ TEST_F(EntryPoints, StopPausesForceStopCancelsAndDelTempFileClearsTheRest) {
 }
 
 TEST_F(EntryPoints, UnInitKeepsWhatWasDownloadedForTheNextRun) {
-  server->serve("uninit", 6 * 1024 * 1024, R"({"seed": 24, "rate": 1000000})");
+  // Held back at 3 MiB: still running when the engine goes down.
+  server->serve("uninit", 6 * 1024 * 1024, R"({"seed": 24, "rate": 1000000, "hold": 3145728})");
   int32_t task = create(server->file_url("uninit"));
   ASSERT_EQ(XL_StartTask(task), 1);
   ASSERT_TRUE(eventually([&] { return query(task).at<int64_t>(1056) >= 1024 * 1024; }));

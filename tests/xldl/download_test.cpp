@@ -170,7 +170,8 @@ void stop_midway(DownloadTask& task, int64_t at_least) {
 
 TEST_F(Download, ResumesAfterAStopWithoutFetchingAgainWhatIsOnDisk) {
   const int64_t size = 8 * MiB;
-  server->serve("resume", size, R"({"seed": 5, "rate": 3000000})");
+  // Stopped while the bytes flow; held back at 6 MiB in case the test runs late.
+  server->serve("resume", size, R"({"seed": 5, "rate": 3000000, "hold": 6291456})");
   std::filesystem::path final_file = folder / "image.gho";
   { std::ofstream(final_file) << "the previous image"; }
 
@@ -185,6 +186,7 @@ TEST_F(Download, ResumesAfterAStopWithoutFetchingAgainWhatIsOnDisk) {
   }
   const int64_t on_disk = task->snapshot().downloaded;
 
+  server->serve("resume", size, R"({"seed": 5, "rate": 3000000})");
   const auto s = run(*task);
   ASSERT_EQ(s.status, TaskStatus::complete) << s.detail;
   EXPECT_TRUE(holds_served_file(final_file, 5, size));
@@ -196,7 +198,7 @@ TEST_F(Download, ResumesAfterAStopWithoutFetchingAgainWhatIsOnDisk) {
 struct RemoteChange {
   const char* name;
   int64_t size_before;
-  const char* before;  // the server's settings while the first run is stopped midway
+  const char* before;  // the server's settings for a first run stopped midway (held back: it cannot end first)
   int64_t size_after;
   const char* after;   // and for the second run
   int seed_after;
@@ -223,16 +225,18 @@ TEST_P(RemoteChanged, FinishesWithTheNewVersionOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Versions, RemoteChanged,
     ::testing::Values(
-        RemoteChange{"new_etag", 6 * MiB, R"({"seed": 6, "rate": 3000000})", 6 * MiB, R"({"seed": 7})", 7},
+        RemoteChange{"new_etag", 6 * MiB, R"({"seed": 6, "rate": 3000000, "hold": 4194304})", 6 * MiB,
+                     R"({"seed": 7})", 7},
         RemoteChange{"new_length_without_validators", 6 * MiB,
-                     R"({"seed": 8, "rate": 3000000, "etag": false, "last_modified": false})", 5 * MiB,
-                     R"({"seed": 9, "etag": false, "last_modified": false})", 9},
-        RemoteChange{"ranges_no_longer_served", 6 * MiB, R"({"seed": 13, "rate": 3000000})", 6 * MiB,
-                     R"({"seed": 13, "ranges": false})", 13}),
+                     R"({"seed": 8, "rate": 3000000, "hold": 4194304, "etag": false, "last_modified": false})",
+                     5 * MiB, R"({"seed": 9, "etag": false, "last_modified": false})", 9},
+        RemoteChange{"ranges_no_longer_served", 6 * MiB, R"({"seed": 13, "rate": 3000000, "hold": 4194304})",
+                     6 * MiB, R"({"seed": 13, "ranges": false})", 13}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Download, ForceStopEndsAsCancelledAndCanBeStartedAgain) {
-  server->serve("cancel", 4 * MiB, R"({"seed": 10, "rate": 2000000})");
+  // Held back at 2 MiB: still running when the test stops it.
+  server->serve("cancel", 4 * MiB, R"({"seed": 10, "hold": 2097152})");
   auto task = task_for(server->file_url("cancel"));
   ASSERT_TRUE(task->start());
   ASSERT_TRUE(eventually([&] { return task->snapshot().downloaded > 0; }));
@@ -242,6 +246,7 @@ TEST_F(Download, ForceStopEndsAsCancelledAndCanBeStartedAgain) {
   EXPECT_EQ(task->snapshot().error, ErrorCode::task_cancelled);
   EXPECT_FALSE(task->stop(false));  // nothing left to stop
 
+  server->serve("cancel", 4 * MiB, R"({"seed": 10})");
   const auto s = run(*task);
   ASSERT_EQ(s.status, TaskStatus::complete) << s.detail;
   EXPECT_TRUE(holds_served_file(folder / "image.gho", 10, 4 * MiB));
@@ -261,7 +266,8 @@ TEST_F(Download, SpeedLimitHoldsAllConnectionsTogetherBelowIt) {
 }
 
 TEST_F(Download, ReportsTheSpeedAndTotalWhileDownloading) {
-  server->serve("speed", 12 * MiB, R"({"seed": 12, "rate": 1000000})");
+  // Held back at 8 MiB: still downloading when the test looks.
+  server->serve("speed", 12 * MiB, R"({"seed": 12, "rate": 1000000, "hold": 8388608})");
   auto task = task_for(server->file_url("speed"));
   ASSERT_TRUE(task->start());
   // Four connections capped at 1 MB/s each: the figure can never rise above

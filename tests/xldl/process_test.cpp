@@ -64,7 +64,8 @@ class Process : public WithFaultServer {
 
 TEST_F(Process, KilledMidDownloadResumesAndFetchesLittleTwice) {
   const int64_t size = 24 * MiB;
-  server->serve("killed", size, R"({"seed": 31, "rate": 2000000})");
+  // Killed while the bytes flow; held back at 3/4 in case the test runs late.
+  server->serve("killed", size, R"({"seed": 31, "rate": 2000000, "hold": 18874368})");
   const auto target = folder / "image.gho";
   Child first(start_get(server->file_url("killed"), target));
   ASSERT_TRUE(eventually([&] { return server->bytes_sent("killed") >= size / 2; }));
