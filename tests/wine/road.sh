@@ -37,7 +37,6 @@ road_start_server() {
   local deadline=$((SECONDS + 600)) word=""
   while ((SECONDS < deadline)); do
     coproc ROAD_SERVER { exec "$here/../../tools/demo-server" --port 8808 --image-size "$1" --rate "$2" 2>/dev/null; }
-    ROAD_SERVER_PID=$ROAD_SERVER_PID
     read -r -u "${ROAD_SERVER[0]}" word _ || true
     [[ $word == PORT ]] && return 0
     wait "$ROAD_SERVER_PID" 2>/dev/null || true
