@@ -52,9 +52,9 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   EXPECT_EQ(m.ui.list_row_count(mw::超级列表框EX1), 5);
   EXPECT_EQ(std::get<std::string>(m.ui.read_property(mw::标签EX15, ui::Property::caption)), "");
 
-  m.ui.pumping_wait(300, 0);
+  m.ui.process_events();
   HWND window = m.ui.window_handle(mw::kWindow);
-  const testing_support::Shot shot = testing_support::save_window_shot(window, L"catalog-image-list");
+  const testing_support::Shot shot = testing_support::save_settled_window_shot(window, L"catalog-image-list");
   EXPECT_GT(shot.distinct_rows, 100) << "the page looks blank";
 
   // A later load fetches again, although the loopback now answers the probe
@@ -72,7 +72,7 @@ TEST(CatalogLoad, DemoCatalogueFillsTheImageList) {
   EXPECT_EQ(m.files.read_file("E:\\tesmo\\config.ini"), fresh);
 
   DestroyWindow(window);
-  m.ui.pumping_wait(100, 0);
+  m.ui.process_events();
   app::release_globals(app);
 }
 

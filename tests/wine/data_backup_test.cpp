@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
@@ -25,6 +24,7 @@
 #include "forms/main_window.h"
 #include "platform/win32/utf.h"
 #include "win32_machine.h"
+#include "poll.h"
 #include "window_shot.h"
 
 namespace korvane::win32 {
@@ -116,14 +116,7 @@ std::wstring special_folder(int csidl) {
 
 // ---- a person at the dialogs ----
 
-bool wait_until(const std::function<bool()>& done, int seconds = 30) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Sleep(20);
-  }
-  return true;
-}
+using testing_support::wait_until;
 
 struct ChildSearch {
   std::wstring text;
@@ -150,6 +143,15 @@ std::string text_of_box(HWND box) {
   return to_utf8(buffer);
 }
 
+// The dialog titled `title` once it is shown with every control named, or nullptr.
+HWND shown_dialog(const std::wstring& title, const std::vector<std::wstring>& boxes, const std::wstring& start = {}) {
+  const HWND dialog = FindWindowW(nullptr, title.c_str());
+  if (!dialog || !IsWindowVisible(dialog)) return nullptr;
+  for (const std::wstring& caption : boxes)
+    if (!child_with_text(dialog, caption)) return nullptr;
+  return start.empty() || child_with_text(dialog, start) ? dialog : nullptr;
+}
+
 struct DialogRun {
   std::wstring title;                  // "备份资料" or "恢复资料"
   std::vector<std::wstring> boxes;     // captions of the check boxes to tick
@@ -167,8 +169,7 @@ struct DialogRun {
 // wrong, it closes the dialog so that the test thread gets its window back.
 void work_dialog(Win32UiRuntime& ui, DialogRun& run) {
   HWND dialog = nullptr;
-  if (wait_until([&] { return (dialog = FindWindowW(nullptr, run.title.c_str())) && IsWindowVisible(dialog); })) {
-    Sleep(200);
+  if (wait_until([&] { return (dialog = shown_dialog(run.title, run.boxes, run.start)); })) {
     for (const std::wstring& caption : run.boxes) SendMessageW(child_with_text(dialog, caption), BM_CLICK, 0, 0);
     if (HWND start = child_with_text(dialog, run.start)) {
       SendMessageW(start, BM_CLICK, 0, 0);
@@ -177,33 +178,32 @@ void work_dialog(Win32UiRuntime& ui, DialogRun& run) {
     run.saw_running = wait_until([&] {
       const auto text = ui.read_property(run.progress_text, Property::caption);
       return std::get<std::string>(text).starts_with("当前");
-    }, 10);
-    if (run.saw_running) {
-      Sleep(300);
-      testing_support::save_window_shot(dialog, run.shot_prefix + L"-running");
-    }
+    });
+    if (run.saw_running) testing_support::save_settled_window_shot(dialog, run.shot_prefix + L"-running");
     HWND box = nullptr;
-    if (wait_until([&] { return (box = FindWindowW(L"#32770", L"信息：")) && IsWindowVisible(box); }, 120)) {
-      Sleep(300);
+    const auto box_shown = [&] {
+      return (box = FindWindowW(L"#32770", L"信息：")) && IsWindowVisible(box) && !text_of_box(box).empty();
+    };
+    if (wait_until(box_shown, 120)) {
       run.box_text = text_of_box(box);
-      testing_support::save_window_shot(box, run.shot_prefix + L"-done");
+      testing_support::save_settled_window_shot(box, run.shot_prefix + L"-done");
       PostMessageW(box, WM_COMMAND, IDOK, 0);
-      if (wait_until([&] { return !IsWindow(dialog); }, 10)) return;
+      if (wait_until([&] { return !IsWindow(dialog); })) return;
     }
   }
   if (dialog && IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
 // Presses Esc in a dialog; true when that closed it. A dialog that stays is
-// closed by its close box afterwards.
+// closed by its close box once it has handled the key.
 bool escape_closes(const std::wstring& title, const std::wstring& a_check_box) {
   HWND dialog = nullptr;
-  if (!wait_until([&] { return (dialog = FindWindowW(nullptr, title.c_str())) && IsWindowVisible(dialog); })) return false;
-  Sleep(200);
+  if (!wait_until([&] { return (dialog = shown_dialog(title, {a_check_box})); })) return false;
   const HWND focus = child_with_text(dialog, a_check_box);
   PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
   PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-  if (wait_until([&] { return !IsWindow(dialog); }, 3)) return true;
+  testing_support::wait_posted_handled(dialog, focus);
+  if (!IsWindow(dialog)) return true;
   PostMessageW(dialog, WM_CLOSE, 0, 0);
   return false;
 }
@@ -226,7 +226,7 @@ class DataBackupTest : public testing::Test {
   }
   void TearDown() override {
     if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
-    m.ui.pumping_wait(100, 0);
+    m.ui.process_events();
     app::release_globals(app);
     testing_support::drop_quit();
   }
@@ -339,8 +339,8 @@ TEST_F(DataBackupTest, MainPageBackupThenShowsTheImageList) {
   EXPECT_EQ(std::get<std::int64_t>(m.ui.read_property(mw::选择夹EX1, Property::current_page)), 4);
   EXPECT_GT(m.ui.list_row_count(mw::超级列表框EX1), 0);
   EXPECT_EQ(app.state.busy_state, app::BusyState::Idle);
-  m.ui.pumping_wait(300, 0);
-  EXPECT_GT(testing_support::save_window_shot(hwnd, L"data-backup-main-page-image-list").distinct_rows, 100);
+  m.ui.process_events();
+  EXPECT_GT(testing_support::save_settled_window_shot(hwnd, L"data-backup-main-page-image-list").distinct_rows, 100);
 }
 
 // D:\linked\inner\back is a link back to D:\linked, made by the scenario.

@@ -26,10 +26,15 @@ namespace mw = forms::main_window;
 using ui::Property;
 
 using testing_support::drop_quit;
-using testing_support::save_window_shot;
+using testing_support::save_settled_window_shot;
 using testing_support::Shot;
 
-void settle(Win32UiRuntime& ui, int ms = 300) { ui.pumping_wait(ms, 0); }
+// The window's picture once what is queued for it has been handled and its
+// drawing has come to rest.
+Shot shot_at_rest(Win32UiRuntime& ui, HWND hwnd, const std::wstring& name) {
+  ui.process_events();
+  return save_settled_window_shot(hwnd, name);
+}
 
 class FormsScreenshots : public testing::Test {
  protected:
@@ -134,8 +139,7 @@ TEST_F(FormsScreenshots, EveryPageOfTheMainWindow) {
                             L"page5-download", L"page6-backup-restore-check", L"page7-backup-restore"};
   for (int page = 1; page <= 7; ++page) {
     ui.write_property(mw::选择夹EX1, Property::current_page, page);
-    settle(ui);
-    const Shot shot = save_window_shot(hwnd, names[page - 1]);
+    const Shot shot = shot_at_rest(ui, hwnd, names[page - 1]);
     EXPECT_EQ(shot.width, 888);
     EXPECT_GT(shot.distinct_rows, 20) << "page " << page << " looks blank";
   }
@@ -146,11 +150,10 @@ TEST_F(FormsScreenshots, EveryPageOfTheMainWindow) {
   ClientToScreen(hwnd, &centre);
   SendMessageW(hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA * 3)) << 16,
               MAKELPARAM(centre.x, centre.y));
-  settle(ui, 200);
-  save_window_shot(hwnd, L"page4-image-list-scrolled");
+  shot_at_rest(ui, hwnd, L"page4-image-list-scrolled");
 
   DestroyWindow(hwnd);
-  settle(ui, 100);
+  ui.process_events();
   EXPECT_EQ(ui.window_handle(mw::kWindow), nullptr);
   ui.image_list_destroy(icons);
 }
@@ -178,7 +181,8 @@ TEST_F(FormsScreenshots, EveryDialog) {
     drop_quit();  // the last window's close posts one
     bool shot_taken = false;
     Shot shot;
-    // The dialog is modal: its created handler arranges the picture and the close.
+    // The dialog is modal: its created handler arranges the picture, taken
+    // once the modal loop runs, and the close.
     ASSERT_TRUE(ui.load_window(tpl, [&](ui::Control control, ui::Event event, ui::EventArgs) -> std::int32_t {
       if (control.id == 0 && event == ui::Event::created) {
         if (!c.caption.empty()) ui.write_property(c.first_control, Property::caption, c.caption);
@@ -187,12 +191,12 @@ TEST_F(FormsScreenshots, EveryDialog) {
           ui.write_property(sr::按钮2, Property::disabled, 1);
         }
         ui.pumping_wait(0, 0);
-        SetTimer(ui.window_handle(tpl.id), 0x5EED, 400, nullptr);
+        SetTimer(ui.window_handle(tpl.id), 0x5EED, USER_TIMER_MINIMUM, nullptr);
       }
       if (event == ui::Event::timer_tick && control.id == 0x5EED) {
         HWND hwnd = ui.window_handle(tpl.id);
         KillTimer(hwnd, 0x5EED);
-        shot = save_window_shot(hwnd, c.name);
+        shot = save_settled_window_shot(hwnd, c.name);
         shot_taken = true;
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
       }

@@ -13,6 +13,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/hashing_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
+#include "poll.h"
 
 namespace korvane::win32 {
 namespace {
@@ -107,11 +108,11 @@ TEST(Win32ProgramRuntime, ExhaustedMemoryShowsTheRunTimeErrorAndEndsWithMinusOne
   // The box may be found before its message is filled in: look until both are there.
   FoundBox found{child.dwProcessId};
   std::wstring message;
-  for (int tries = 0; tries < 300 && message.empty(); ++tries) {
-    Sleep(50);
+  testing_support::wait_until([&] {
     EnumWindows(find_error_box, reinterpret_cast<LPARAM>(&found));
     if (found.box) EnumChildWindows(found.box, find_message, reinterpret_cast<LPARAM>(&message));
-  }
+    return !message.empty();
+  });
   if (found.box) PostMessageW(found.box, WM_COMMAND, IDOK, 0);
   if (WaitForSingleObject(child.hProcess, 10000) != WAIT_OBJECT_0) {
     TerminateProcess(child.hProcess, 1);

@@ -14,6 +14,7 @@
 #include "platform/win32/kit/picture.h"
 #include "platform/win32/resources_win32.h"
 #include "platform/win32/ui_runtime_win32.h"
+#include "poll.h"
 #include "window_shot.h"
 
 namespace korvane::win32 {
@@ -158,7 +159,7 @@ TEST_F(KitTest, CaptionButtonsMinimiseAndClose) {
   EXPECT_TRUE(events(Event::may_close).empty());
 
   click(close);
-  ui.pumping_wait(50, 0);
+  testing_support::pump_until(ui, [&] { return !events(Event::may_close).empty(); });
   ASSERT_EQ(events(Event::caption_button_clicked).size(), 2u);
   EXPECT_EQ(events(Event::caption_button_clicked)[1].args.a, 2);
   ASSERT_EQ(events(Event::may_close).size(), 1u) << "the close button sends the close request after its event";
@@ -170,9 +171,10 @@ TEST_F(KitTest, WritesFromOtherThreadsArriveAndClosedWindowsIgnoreThem) {
     ui.write_property(kLabel, Property::caption, std::string("from a worker"));
     ui.list_add_row(kList);  // waits for the window thread, which is pumping below
   });
-  while (ui.list_row_count(kList) < 4) ui.pumping_wait(20, 0);
+  EXPECT_TRUE(testing_support::pump_until(ui, [&] { return ui.list_row_count(kList) == 4; }));
   worker.join();
-  ui.pumping_wait(20, 0);
+  testing_support::pump_until(
+      ui, [&] { return std::get<std::string>(ui.read_property(kLabel, Property::caption)) == "from a worker"; });
   EXPECT_EQ(std::get<std::string>(ui.read_property(kLabel, Property::caption)), "from a worker");
 
   allow_close = 1;
@@ -181,7 +183,7 @@ TEST_F(KitTest, WritesFromOtherThreadsArriveAndClosedWindowsIgnoreThem) {
   ASSERT_EQ(events(Event::destroyed).size(), 1u);
   ui.write_property(kLabel, Property::caption, std::string("too late"));
   std::thread([this] { ui.write_property(kLabel, Property::caption, std::string("too late")); }).join();
-  ui.pumping_wait(20, 0);
+  ui.process_events();  // whatever that write queued
   EXPECT_EQ(std::get<std::string>(ui.read_property(kLabel, Property::caption)), "");
   EXPECT_EQ(ui.list_add_row(kList), 0);
 }
@@ -223,16 +225,16 @@ DialogRun run_dialog(const ui::WindowTemplate& tpl, Control check_box) {
   constexpr UINT_PTR kPressEsc = 0x7001, kLook = 0x7002;
   EXPECT_TRUE(ui.load_window(tpl, [&](Control c, Event e, ui::EventArgs) -> std::int32_t {
     HWND hwnd = ui.window_handle(tpl.id);
-    if (c.id == 0 && e == Event::created) {
-      SetTimer(hwnd, kPressEsc, 100, nullptr);
-      SetTimer(hwnd, kLook, 400, nullptr);
-    }
+    if (c.id == 0 && e == Event::created) SetTimer(hwnd, kPressEsc, USER_TIMER_MINIMUM, nullptr);
     if (e == Event::timer_tick && c.id == kPressEsc) {
       // Keys go to the focused control, as a person's would.
       KillTimer(hwnd, kPressEsc);
       EXPECT_NE(GetFocus(), hwnd) << "the first tab stop has the focus";
       PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
       PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0);
+      // A tick comes only once the thread's posted messages are handled: the
+      // keys, and the close request they may post.
+      SetTimer(hwnd, kLook, USER_TIMER_MINIMUM, nullptr);
     }
     if (e == Event::may_close) run.asked_to_close = true;
     if (e == Event::timer_tick && c.id == kLook) {

@@ -11,6 +11,7 @@
 #include "platform/win32/utf.h"
 #include "reinstall/boot_payload.h"
 #include "reinstall/system_backup.h"
+#include "poll.h"
 #include "win32_machine.h"
 #include "window_shot.h"
 
@@ -26,14 +27,7 @@ class ResourcesWithoutRdos : public platform::Resources {
   Win32Resources carried;
 };
 
-// Polls up to five seconds for a shown top-level window.
-HWND wait_for_window(const wchar_t* window_class, const wchar_t* title) {
-  for (int i = 0; i < 100; ++i) {
-    if (HWND found = FindWindowW(window_class, title); found && IsWindowVisible(found)) return found;
-    Sleep(50);
-  }
-  return nullptr;
-}
+using testing_support::wait_for_window;
 
 TEST(RealRestartRefusal, ABuildWithoutPayloadRefusesTheBackupAndWritesNothing) {
   ResourcesWithoutRdos resources;
@@ -50,14 +44,17 @@ TEST(RealRestartRefusal, ABuildWithoutPayloadRefusesTheBackupAndWritesNothing) {
   std::thread user([&] {
     HWND dialog = wait_for_window(nullptr, L"系统备份");
     if (!dialog) return;
-    PostMessageW(FindWindowExW(dialog, nullptr, L"Button", L"确定"), BM_CLICK, 0, 0);
+    const HWND ok = FindWindowExW(dialog, nullptr, L"Button", L"确定");
+    PostMessageW(ok, BM_CLICK, 0, 0);
     if (HWND box = wait_for_window(L"#32770", L"信息：")) {
       wchar_t text[512] = {};
       GetDlgItemTextW(box, 0xFFFF, text, 512);  // a message box's text
       shown = text;
       PostMessageW(box, WM_COMMAND, IDOK, 0);
+      testing_support::wait_until([&] { return !IsWindow(box); });
     }
-    Sleep(200);
+    // Whatever the refusal did next, the dialog has done it.
+    testing_support::wait_posted_handled(dialog, ok);
     still_open = IsWindow(dialog) && IsWindowVisible(dialog);
     PostMessageW(dialog, WM_CLOSE, 0, 0);
   });
