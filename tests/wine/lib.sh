@@ -19,7 +19,7 @@ wine_start() {
   local number_file="$WINE_WORK/display"
   Xvfb -displayfd 9 -screen 0 1280x900x24 -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do [[ -s $number_file ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do [[ -s $number_file ]] && break; sleep 0.1; done
   [[ -s $number_file ]] || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
   fi
@@ -107,6 +107,32 @@ wait_window() {
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1) && [[ -n $id ]] && { echo "$id"; return 0; }
     sleep 0.3
   done
+  return 1
+}
+
+# Waits up to $2 seconds (default 20) until no shown window is titled $1.
+wait_window_gone() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.3
+  done
+}
+
+# Waits up to $2 seconds (default 20) for the shown window titled $1 to be
+# drawn: two pictures of it 0.3 s apart agree and hold more colours than a
+# bare surface. For what a screenshot must show.
+wait_drawn() {
+  local deadline=$((SECONDS + ${2:-20})) id before="" now
+  while ((SECONDS < deadline)); do
+    now=""
+    id=$(wait_window "$1" 1) &&
+      now=$(import -display "$DISPLAY" -window "$id" -format '%k %#' info:- 2>/dev/null) &&
+      [[ $now == "$before" && ${now%% *} -gt 8 ]] && return 0
+    before=$now
+    sleep 0.3
+  done
+  echo "the window \"$1\" was never drawn"
   return 1
 }
 
