@@ -23,8 +23,8 @@
 #include "forms/data_restore_window.h"
 #include "forms/main_window.h"
 #include "platform/win32/utf.h"
-#include "win32_machine.h"
 #include "poll.h"
+#include "win32_machine.h"
 #include "window_shot.h"
 
 namespace korvane::win32 {

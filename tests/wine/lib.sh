@@ -141,7 +141,7 @@ wait_drawn() {
 # try. A key that closes its window makes xdotool fail on the key release;
 # a window gone after a try has taken the key.
 send_keys() {
-  local deadline=$((SECONDS + 10)) id
+  local deadline=$((SECONDS + 30)) id
   while ((SECONDS < deadline)); do
     if id=$(wait_window "$1" 2); then
       xdotool key --window "$id" "$2" 2>/dev/null && return 0

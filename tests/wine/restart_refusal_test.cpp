@@ -9,9 +9,9 @@
 
 #include "app/start.h"
 #include "platform/win32/utf.h"
+#include "poll.h"
 #include "reinstall/boot_payload.h"
 #include "reinstall/system_backup.h"
-#include "poll.h"
 #include "win32_machine.h"
 #include "window_shot.h"
 
