@@ -70,6 +70,9 @@ wine_stop() {
 # Runs a Windows program with the current folder on D:.
 wine_run() { (cd "$WINE_WORK/d" && "$WINE" "$@"); }
 
+# The same, ended after $1 seconds if it has not ended by itself.
+wine_run_limited() { (cd "$WINE_WORK/d" && timeout -k 30 "$1" "$WINE" "${@:2}"); }
+
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
 # The colour of the screen's pixel at $1 $2, as "R G B".
