@@ -84,5 +84,12 @@ TEST_F(Win32ConsoleCapture, KeepsTheWindowsServedWhileASilentChildRuns) {
   EXPECT_LT(pumps, 5000) << "the wait sleeps between its looks at the pipe";
 }
 
+TEST_F(Win32ConsoleCapture, ReadsWhatAGrandchildWritesAfterTheChildHasEnded) {
+  // start /b leaves the listing printer running with the pipe after cmd has ended.
+  const std::string line = checks::console_command_line(shell.special_folder_path(platform::SpecialFolder::system),
+                                                        "start \"\" /b bcdedit slow");
+  EXPECT_EQ(m.processes.run_console_capture(line, [] {}), test_listings::kBios);
+}
+
 }  // namespace
 }  // namespace korvane::win32

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/win32/utf.h"
 #include "platform/win32/wait_while_pumping.h"
 
@@ -36,6 +38,16 @@ bool read_waiting_output(HANDLE pipe, std::string& output) {
   output += block.substr(0, block.find('\0'));  // a block counts as text up to its first zero byte
   return true;
 }
+
+// False once every writer has closed the pipe and nothing is left in it.
+bool pipe_has_writer(HANDLE pipe) {
+  DWORD waiting = 0;
+  return PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) || GetLastError() != ERROR_BROKEN_PIPE;
+}
+
+// After the child has ended, a grandchild that inherited the pipe and still
+// holds it is given this long before the capture returns what it has.
+constexpr DWORD kDrainMs = 2000;
 
 }  // namespace
 
@@ -86,17 +98,22 @@ std::string Win32Processes::run_console_capture(const std::string& command_line,
   const std::function<void()> pump = while_waiting ? while_waiting : std::function<void()>(dispatch_waiting_messages);
   std::string output;
   bool quit_waiting = false;
+  std::optional<DWORD> ended_at;
   for (;;) {
     if (!read_waiting_output(read_end, output)) {
-      // The child's handle says when it has ended, whatever its exit code.
-      if (WaitForSingleObject(process.hProcess, 0) != WAIT_TIMEOUT) {
-        while (read_waiting_output(read_end, output)) {
-        }
-        break;
-      }
+      // The child's handle says when it has ended, whatever its exit code; its
+      // output is all read once no writer holds the pipe any more.
+      if (!ended_at && WaitForSingleObject(process.hProcess, 0) != WAIT_TIMEOUT) ended_at = GetTickCount();
+      if (ended_at && (!pipe_has_writer(read_end) || GetTickCount() - *ended_at >= kDrainMs)) break;
       // Sleep until the child ends, a window message arrives or it is time to look for output again.
-      if (quit_waiting) WaitForSingleObject(process.hProcess, kOutputPollMs);
-      else MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, kOutputPollMs, QS_ALLINPUT);
+      // An ended child's handle would wake every wait at once, so it is left out.
+      const DWORD handles = ended_at ? 0 : 1;
+      if (quit_waiting) {
+        if (ended_at) Sleep(kOutputPollMs);
+        else WaitForSingleObject(process.hProcess, kOutputPollMs);
+      } else {
+        MsgWaitForMultipleObjects(handles, &process.hProcess, FALSE, kOutputPollMs, QS_ALLINPUT);
+      }
     }
     if (quit_waiting) continue;
     pump();
