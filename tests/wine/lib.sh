@@ -24,12 +24,10 @@ wine_start() {
   export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
   fi
 
-  "$WINE" wineboot -i >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine' /v Version /d "${KORVANE_WINE_VERSION:-win10}" /f >/dev/null 2>&1
-  local fonts_script
-  fonts_script="$(dirname "${BASH_SOURCE[0]}")/setup-fonts"
-  [[ -x $fonts_script ]] && "$fonts_script"
-  "$WINESERVER" -w
+  wine_setup_step "$WINE" wineboot -i || return 1
+  wine_setup_step "$WINE" reg add 'HKCU\Software\Wine' /v Version /d "${KORVANE_WINE_VERSION:-win10}" /f || return 1
+  wine_setup_step "$(dirname "${BASH_SOURCE[0]}")/setup-fonts" || return 1
+  wine_setup_step "$WINESERVER" -w || return 1
   wine_unlink_user_folders || return 1
 
   mkdir -p "$WINE_WORK/d" "$WINE_WORK/e"
@@ -39,6 +37,18 @@ wine_start() {
   # Windows programs save their screenshots on S:, the shots folder.
   [[ -n ${KORVANE_SHOTS:-} ]] && mkdir -p "$KORVANE_SHOTS" && ln -sfn "$KORVANE_SHOTS" "$WINEPREFIX/dosdevices/s:"
   WINE_C="$WINEPREFIX/drive_c"
+}
+
+# Runs one step of the prefix's set-up quietly. A step that fails is tried
+# once more (a loaded machine can make wineboot miss its own deadlines); a
+# second failure names the step and shows what it printed.
+wine_setup_step() {
+  local log="$WINE_WORK/setup-step.log"
+  "$@" >"$log" 2>&1 || "$@" >"$log" 2>&1 || {
+    echo "Wine set-up step failed twice: $*"
+    tail -20 "$log"
+    return 1
+  }
 }
 
 # wineboot links the prefix's Desktop, Documents and other user folders to
