@@ -5,8 +5,9 @@
 # $build the build folder; KORVANE_WINE_VERSION says which road to expect
 # (win10: bcdedit and grldr.mbr; anything else, as winxp: boot.ini).
 #
-#   await_next_set_up              before each set-up: watch for the restart
-#                                  request afresh, forget earlier records
+#   await_next_set_up              before each set-up, while the program
+#                                  runs: watch for the restart request
+#                                  afresh, forget earlier records
 #   expect_set_up LINE [RECORD]    waits for the request, then checks
 #                                  ghostwj.bat, bcdedit's record, the boot
 #                                  files and boot.ini
@@ -91,4 +92,10 @@ expect_set_up() {  # $1: the Ghost line; $2: bcdedit's record (default: beside t
   expect_boot_ini
 }
 
-expect_ended() { wait_gone "$1" 30 || fail "the program outlived the restart request"; }
+# Then waits for the session's restart work (wineboot running RunOnce, the
+# device services winding down) to be over, so that nothing started next
+# meets a prefix still half shut down.
+expect_ended() {
+  wait_gone "$1" 30 || fail "the program outlived the restart request"
+  timeout 60 "$WINESERVER" -w || fail "the session did not end after the restart request"
+}
