@@ -36,11 +36,14 @@ bool may_start_work(App& app) {
 
 void show_home_page(App& app) {
   if (!may_start_work(app)) return;
-  auto& ui = app.ports.ui;
-  ui.write_property(mw::图片按钮EX3, Property::selected, 1);
-  ui.write_property(mw::图片按钮EX4, Property::selected, 0);
-  ui.write_property(mw::图片按钮EX5, Property::selected, 0);
+  highlight_navigation_button(app, mw::图片按钮EX3);
   select_page(app, MainPage::StartPage);
+}
+
+void highlight_navigation_button(App& app, ui::Control button) {
+  for (ui::Control each : {mw::图片按钮EX3, mw::图片按钮EX4, mw::图片按钮EX5}) {
+    app.ports.ui.write_property(each, Property::selected, each == button ? 1 : 0);
+  }
 }
 
 void show_tools_page(App& app) { select_page(app, MainPage::BackupRestorePage); }

@@ -20,6 +20,10 @@ void hide_to_tray(App& app, std::int32_t button);
 // Shows a page of MainWindow's page holder.
 void select_page(App& app, MainPage page);
 
+// Highlights one of the navigation buttons 图片按钮EX3, EX4 and EX5 and
+// clears the other two, in that order.
+void highlight_navigation_button(App& app, ui::Control button);
+
 // The answer of the three buttons that start work while work runs: true
 // when the click may go on (idle); false after refusing it.
 bool may_start_work(App& app);

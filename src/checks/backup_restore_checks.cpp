@@ -25,9 +25,7 @@ void start_backup_restore_checks(app::App& app) {
   auto& ui = app.ports.ui;
   reset_rows(app, kRows);
   ui.write_property(mw::图片按钮EX8, Property::disabled, 1);
-  ui.write_property(mw::图片按钮EX3, Property::selected, 0);
-  ui.write_property(mw::图片按钮EX4, Property::selected, 1);
-  ui.write_property(mw::图片按钮EX5, Property::selected, 0);
+  app::highlight_navigation_button(app, mw::图片按钮EX4);
   app::select_page(app, app::MainPage::BackupRestoreCheckPage);
   check_hardware_backup_page(app);
 }

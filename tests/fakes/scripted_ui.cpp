@@ -47,20 +47,26 @@ void ScriptedUi::write_property(ui::Control control, ui::Property property, ui::
   properties_[{control, property}] = std::move(value);
 }
 
+namespace {
+
+// The values of type T written to one property, in the order written.
+template <typename T>
+std::vector<T> values_written(const std::vector<ScriptedUi::PropertyWrite>& writes, ui::Control control, ui::Property property) {
+  std::vector<T> values;
+  for (const ScriptedUi::PropertyWrite& w : writes)
+    if (w.control == control && w.property == property && std::holds_alternative<T>(w.value))
+      values.push_back(std::get<T>(w.value));
+  return values;
+}
+
+}  // namespace
+
 std::vector<std::string> ScriptedUi::texts_written(ui::Control control, ui::Property property) const {
-  std::vector<std::string> texts;
-  for (const PropertyWrite& w : writes)
-    if (w.control == control && w.property == property && std::holds_alternative<std::string>(w.value))
-      texts.push_back(std::get<std::string>(w.value));
-  return texts;
+  return values_written<std::string>(writes, control, property);
 }
 
 std::vector<std::int64_t> ScriptedUi::numbers_written(ui::Control control, ui::Property property) const {
-  std::vector<std::int64_t> numbers;
-  for (const PropertyWrite& w : writes)
-    if (w.control == control && w.property == property && std::holds_alternative<std::int64_t>(w.value))
-      numbers.push_back(std::get<std::int64_t>(w.value));
-  return numbers;
+  return values_written<std::int64_t>(writes, control, property);
 }
 
 ui::PropertyValue ScriptedUi::read_property(ui::Control control, ui::Property property) {
