@@ -91,26 +91,30 @@ pixel() {
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
 
-# Waits up to $3 seconds for the pixel at $1 $2 to meet $4, an arithmetic
-# test of its r, g and b: 'b > r + 60' is an enabled button of the program's
-# skin (a disabled one is grey).
-wait_pixel() {
-  local deadline=$((SECONDS + $3)) r g b
-  while ((SECONDS < deadline)); do
-    read -r r g b < <(pixel "$1" "$2") && (($4)) && return 0
+# Runs "${@:2}" until it succeeds, for up to $1 seconds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.3
   done
-  return 1
 }
 
-# Waits up to $2 seconds for process $1 to end; fails while it still runs.
-wait_gone() {
-  local deadline=$((SECONDS + $2))
-  while kill -0 "$1" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
+# Whether the pixel at $1 $2 meets $3, an arithmetic test of its r, g and b.
+pixel_meets() {
+  local r g b
+  read -r r g b < <(pixel "$1" "$2") && (($3))
 }
+
+# Waits up to $3 seconds for the pixel at $1 $2 to meet $4: 'b > r + 60' is
+# an enabled button of the program's skin (a disabled one is grey).
+wait_pixel() { wait_for "$3" pixel_meets "$1" "$2" "$4"; }
+
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Waits up to $2 seconds for process $1 to end; fails while it still runs.
+wait_gone() { wait_for "$2" process_ended "$1"; }
 
 # Waits up to $2 seconds (default 20) for a shown window whose title is $1;
 # prints its id.
@@ -123,14 +127,10 @@ wait_window() {
   return 1
 }
 
+window_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
 # Waits up to $2 seconds (default 20) until no shown window is titled $1.
-wait_window_gone() {
-  local deadline=$((SECONDS + ${2:-20}))
-  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.3
-  done
-}
+wait_window_gone() { wait_for "${2:-20}" window_gone "$1"; }
 
 # Waits up to $2 seconds (default 20) for the shown window titled $1 to be
 # drawn: two pictures of it 0.3 s apart agree and hold more colours than a
@@ -181,13 +181,7 @@ wine_watch_restart() {
 restart_requested() { [[ -e $WINE_C/restart-requested.txt ]]; }
 
 # Waits up to $1 seconds for the restart request.
-wait_restart_request() {
-  local deadline=$((SECONDS + $1))
-  until restart_requested; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.3
-  done
-}
+wait_restart_request() { wait_for "$1" restart_requested; }
 
 # Clicks at ($2, $3) of the shown window titled $1, counted from its top-left
 # corner (a skinned window has no frame: its client area starts there).

@@ -20,16 +20,6 @@ fail() {
 # The screen at this stage, as $ROAD_SHOTS/NAME.png.
 road_shot() { screenshot "$ROAD_SHOTS/$1.png"; }
 
-# Runs "$@" until it succeeds, for up to $1 seconds.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.3
-  done
-}
-
 # The demo server on 127.0.0.1:8808, the address built into the program, with
 # images of $1 bytes sent at $2 bytes a second per connection. Another run
 # may hold the port: the server is started again until it gets it.
