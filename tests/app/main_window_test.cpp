@@ -69,6 +69,15 @@ TEST_F(MainWindowTest, StartsInItsStartingState) {
   });
 }
 
+TEST_F(MainWindowTest, TheWorkingRootStaysOffTheDriveThatHoldsWindows) {
+  m.shell.folders[platform::SpecialFolder::windows] = "E:\\Windows\\";
+  m.drives.set_free_gib('F', 40);
+  run([&] {
+    EXPECT_EQ(app.state.working_root, "F:\\tesmo");
+    m.ui.request_close(mw::kWindow);
+  });
+}
+
 TEST_F(MainWindowTest, MissingDesktopFolderPutsTheShortcutNextToTheProgram) {
   m.shell.folders.clear();
   run([&] { m.ui.request_close(mw::kWindow); });

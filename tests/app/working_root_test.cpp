@@ -16,6 +16,7 @@ struct WorkingRootCase {
   std::vector<std::pair<char, double>> free_gib;
   std::string expected;
   std::vector<std::string> created;
+  std::string system_drive = "C:\\";
 };
 
 void PrintTo(const WorkingRootCase& c, std::ostream* os) { *os << c.name; }
@@ -29,7 +30,7 @@ TEST_P(WorkingRootTest, ChoosesAndCreates) {
   for (const auto& path : c.existing) files.add(path);
   for (const auto& [letter, gib] : c.free_gib) drives.set_free_gib(letter, gib);
 
-  EXPECT_EQ(choose_working_root(files, drives), c.expected);
+  EXPECT_EQ(choose_working_root(files, drives, c.system_drive), c.expected);
   EXPECT_EQ(files.created, c.created);
 }
 
@@ -47,7 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
         WorkingRootCase{"UnqueryableDrivesAreSkipped", {}, {{'F', 20}}, "F:\\tesmo",
                         {"F:\\tesmo", "F:\\tesmo\\备份资料"}},
         WorkingRootCase{"NothingQualifiesFallsBackUncreated", {}, {{'D', 1}, {'E', 2}}, "D:\\tesmo", {}},
-        WorkingRootCase{"DriveCIsNeverConsidered", {"C:\\tesmo"}, {{'C', 900}}, "D:\\tesmo", {}}),
+        WorkingRootCase{"DriveCIsNeverConsidered", {"C:\\tesmo"}, {{'C', 900}}, "D:\\tesmo", {}},
+        // Windows on another drive: that drive is passed over in every step, C: still is.
+        WorkingRootCase{"ExistingTesmoOnTheSystemDriveIsPassedOver", {"D:\\tesmo", "F:\\tesmo"}, {}, "F:\\tesmo", {},
+                        "D:\\"},
+        WorkingRootCase{"FreeSpaceOnTheSystemDriveIsPassedOver", {"C:\\tesmo"}, {{'C', 90}, {'E', 90}, {'F', 90}},
+                        "F:\\tesmo", {"F:\\tesmo", "F:\\tesmo\\备份资料"}, "e:\\"},
+        WorkingRootCase{"FallbackSkipsASystemDriveD", {}, {{'D', 900}, {'E', 1}}, "E:\\tesmo", {}, "D:\\"},
+        WorkingRootCase{"UnknownSystemDriveSkipsOnlyC", {}, {{'C', 90}, {'D', 90}}, "D:\\tesmo",
+                        {"D:\\tesmo", "D:\\tesmo\\备份资料"}, ":\\"}),
     [](const testing::TestParamInfo<WorkingRootCase>& p) { return std::string(p.param.name); });
 
 TEST(WorkingRoot, ReadOnlyDriveIsChosenAllTheSame) {
@@ -55,7 +64,7 @@ TEST(WorkingRoot, ReadOnlyDriveIsChosenAllTheSame) {
   FakeDrives drives;
   files.read_only_drives.insert('D');
   drives.set_free_gib('D', 10);
-  EXPECT_EQ(choose_working_root(files, drives), "D:\\tesmo");
+  EXPECT_EQ(choose_working_root(files, drives, "C:\\"), "D:\\tesmo");
   EXPECT_FALSE(files.file_exists("D:\\tesmo"));
 }
 

@@ -40,14 +40,14 @@ TEST(Win32WorkingRoot, ExistingTesmoOnEBeatsFreeSpaceOnD) {
   Win32Drives drives;
   ASSERT_GE(drives.disk_free_space_kb("D"), 0) << "tests/wine/run maps D:";
   EXPECT_EQ(drives.disk_free_space_kb("Q"), -1) << "an unmapped letter cannot be queried";
-  EXPECT_EQ(app::choose_working_root(files, drives), "E:\\tesmo");
+  EXPECT_EQ(app::choose_working_root(files, drives, "C:\\"), "E:\\tesmo");
 }
 
 TEST(Win32WorkingRoot, FreeSpaceRuleCreatesTheFolders) {
   Win32FileSystem files;
   Win32Drives drives;
   ASSERT_TRUE(RemoveDirectoryW(L"E:\\tesmo"));
-  const std::string root = app::choose_working_root(files, drives);
+  const std::string root = app::choose_working_root(files, drives, "C:\\");
   // D: (the host's temporary folder) has 5 GiB free on any machine that can build us.
   EXPECT_EQ(root, "D:\\tesmo");
   EXPECT_TRUE(files.file_exists("D:\\tesmo\\备份资料"));
