@@ -64,7 +64,7 @@ void copy_ticked_rows(const app::Ports& ports, const DialogCopy& dialog, DialogR
     const std::string tree = tree_base(run.working_root, kUserFolders[row]);
     const std::string& from = dialog.restore ? tree : user_folder;
     const std::string& to = dialog.restore ? user_folder : tree;
-    list_files_recursive(ports.files, from, run.files, [&ui] { ui.process_events(); });
+    list_files_to_copy(ports.files, from, to, run.working_root, run.files, [&ui] { ui.process_events(); });
     const std::size_t n = run.files.size();
     for (std::size_t i = 1; i <= n && !gone(); ++i) {
       const FileProgress progress = file_progress(dialog.prefixes[row], i, n);

@@ -1,5 +1,6 @@
 #include "databackup/folder_copy.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -11,12 +12,90 @@ namespace {
 namespace attr = platform::file_attribute;
 
 constexpr std::uint32_t kReplaceBlockers = attr::read_only | attr::hidden | attr::system;
+constexpr std::uint32_t kMasks = attr::hidden | attr::system;
 
-// A folder's identity for the walk: what the system says, else its path
-// with ASCII letters folded, as Windows compares names.
-std::string identity_of(const platform::FileSystem& files, const std::string& folder) {
-  if (std::optional<std::string> identity = files.folder_identity(folder)) return *identity;
-  return catalog::to_ascii_lower(folder);
+std::string without_trailing_backslash(std::string path) {
+  while (path.size() > 3 && path.ends_with('\\')) path.pop_back();
+  return path;
+}
+
+// A path as Windows compares names: ASCII letters folded, no trailing "\".
+std::string path_key(const std::string& path) { return catalog::to_ascii_lower(without_trailing_backslash(path)); }
+
+// The folder a listing must not enter, known by its path and, where the file
+// system tells folders apart, by the identity that its junctions share.
+class KeptOut {
+ public:
+  KeptOut(const platform::FileSystem& files, const std::string& folder) {
+    if (folder.empty()) return;
+    const std::string path = without_trailing_backslash(folder);
+    path_ = path_key(path);
+    identity_ = files.folder_identity(path);
+    // Some file systems give every folder one identity: it is trusted only
+    // where the folder's differs from its parent's.
+    const std::size_t parent_end = path.rfind('\\');
+    const std::optional<std::string> parent =
+        parent_end == std::string::npos ? std::nullopt : files.folder_identity(path.substr(0, parent_end + 1));
+    if (!parent || parent == identity_) identity_.reset();
+  }
+  bool holds(const std::string& dir, const std::optional<std::string>& identity) const {
+    return !path_.empty() && (path_key(dir) == path_ || (identity_ && identity == identity_));
+  }
+
+ private:
+  std::string path_;
+  std::optional<std::string> identity_;
+};
+
+// True when `path` is `folder` or lies below it, letter case aside.
+bool starts_with_folder(const std::string& path, const std::string& folder) {
+  const std::string key = path_key(folder);
+  const std::string lower = catalog::to_ascii_lower(path);
+  return lower.starts_with(key) && (lower.size() == key.size() || key.ends_with('\\') || lower[key.size()] == '\\');
+}
+
+// Makes a file that blocks its own replacement (read-only, hidden, system) plain.
+void make_replaceable(platform::FileSystem& files, const std::string& path) {
+  const std::optional<std::uint32_t> existing = files.file_attributes(path);
+  if (existing && !(*existing & attr::directory) && (*existing & kReplaceBlockers)) {
+    const std::uint32_t plain = *existing & ~kReplaceBlockers;
+    files.set_file_attributes(path, plain ? plain : attr::normal);
+  }
+}
+
+// A copy into the tree goes to a partial name beside its target and is moved
+// over it only when whole: a program ended mid-copy (a close confirmed while
+// the main page's backup pumps messages) leaves the earlier copy as it was.
+// A partial copy such an end left behind goes with the next backup of its file.
+bool replace_when_whole(platform::FileSystem& files, const std::string& to,
+                        const std::function<bool(const std::string&)>& copy) {
+  const std::string partial = to + std::string(kPartialCopySuffix);
+  make_replaceable(files, partial);
+  files.delete_file(partial);
+  if (copy(partial)) {
+    make_replaceable(files, to);
+    if (files.move_file_replacing(partial, to)) return true;
+  }
+  make_replaceable(files, partial);
+  files.delete_file(partial);
+  return false;
+}
+
+// A user's file marked hidden or system (desktop.ini in every folder since
+// Vista), which the copy would refuse to replace, is made plain for the copy
+// and gets its own attributes back afterwards. A read-only one stays as it is.
+bool copy_over_users_file(platform::FileSystem& files, const std::string& to,
+                          const std::function<bool(const std::string&)>& copy) {
+  const std::optional<std::uint32_t> existing = files.file_attributes(to);
+  const bool masked =
+      existing && !(*existing & (attr::directory | attr::read_only)) && (*existing & kMasks) != 0;
+  if (masked) {
+    const std::uint32_t plain = *existing & ~kMasks;
+    files.set_file_attributes(to, plain ? plain : attr::normal);
+  }
+  const bool copied = copy(to);
+  if (masked) files.set_file_attributes(to, *existing);
+  return copied;
 }
 
 // The length of the path's root, "X:\" or "\\server\share\", which no one creates.
@@ -33,20 +112,24 @@ std::size_t root_length(std::string_view path) {
 }  // namespace
 
 void list_files_recursive(const platform::FileSystem& files, const std::string& folder,
-                          std::vector<std::string>& list, const std::function<void()>& between_folders) {
+                          std::vector<std::string>& list, const std::function<void()>& between_folders,
+                          const std::string& kept_out) {
   struct Pending {
     std::string dir;
     bool through_link;  // a junction or symbolic link
   };
+  const KeptOut never_entered(files, kept_out);
   std::deque<Pending> queue{{folder, false}};
   std::set<std::string> listed;
   while (!queue.empty()) {
     auto [dir, through_link] = std::move(queue.front());
     queue.pop_front();
     if (!dir.ends_with('\\')) dir += '\\';
+    const std::optional<std::string> identity = files.folder_identity(dir);
+    if (never_entered.holds(dir, identity)) continue;
     // Only a link can lead back into a folder already listed. A plain folder
     // is always listed: some file systems give every folder the same identity.
-    if (!listed.insert(identity_of(files, dir)).second && through_link) continue;
+    if (!listed.insert(identity.value_or(catalog::to_ascii_lower(dir))).second && through_link) continue;
     const std::optional<std::vector<platform::FolderEntry>> entries = files.list_folder(dir);
     if (!entries) continue;
     for (const platform::FolderEntry& entry : *entries) {
@@ -59,6 +142,22 @@ void list_files_recursive(const platform::FileSystem& files, const std::string& 
       if (!(entry.attributes & attr::directory)) list.push_back(dir + entry.name);
     }
   }
+}
+
+void list_files_to_copy(const platform::FileSystem& files, const std::string& from_base, const std::string& to_base,
+                        const std::string& working_root, std::vector<std::string>& list,
+                        const std::function<void()>& between_folders) {
+  // The folder whose files would be copied into the working root: for a
+  // restore into a folder that holds it, its mirror in the tree.
+  const std::string root = without_trailing_backslash(working_root) + "\\";
+  const std::string kept_out =
+      !to_base.empty() && starts_with_folder(root, to_base) ? from_base + root.substr(to_base.size()) : working_root;
+  const std::size_t first_new = list.size();
+  list_files_recursive(files, from_base, list, between_folders, kept_out);
+  if (!starts_with_folder(from_base, working_root)) return;
+  const auto partial = std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(first_new), list.end(),
+                                      [](const std::string& file) { return file.ends_with(kPartialCopySuffix); });
+  list.erase(partial, list.end());
 }
 
 std::string replace_text_pairs(std::string_view text,
@@ -90,14 +189,10 @@ bool copy_into_tree(platform::FileSystem& files, const std::string& file, const 
     const std::string folder = to.substr(0, folder_end);
     if (!files.file_exists(folder)) ensure_folder_path(files, folder);
   }
-  if (target == CopyTarget::backup_tree) {
-    const std::optional<std::uint32_t> existing = files.file_attributes(to);
-    if (existing && !(*existing & attr::directory) && (*existing & kReplaceBlockers)) {
-      const std::uint32_t plain = *existing & ~kReplaceBlockers;
-      files.set_file_attributes(to, plain ? plain : attr::normal);
-    }
-  }
-  return each_chunk ? files.copy_file_with_progress(file, to, each_chunk) : files.copy_file(file, to);
+  const auto copy = [&](const std::string& copy_to) {
+    return each_chunk ? files.copy_file_with_progress(file, copy_to, each_chunk) : files.copy_file(file, copy_to);
+  };
+  return target == CopyTarget::backup_tree ? replace_when_whole(files, to, copy) : copy_over_users_file(files, to, copy);
 }
 
 }  // namespace korvane::databackup

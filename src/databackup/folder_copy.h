@@ -18,8 +18,23 @@ namespace korvane::databackup {
 // hidden and system folders entered. A folder that cannot be searched adds
 // nothing; one reached again through a junction or link is listed once.
 // `between_folders` runs once per folder listed (to keep a window alive).
+// `kept_out`, when given, is a folder never entered, whether reached by its
+// own path (letter case aside) or through a junction or link.
 void list_files_recursive(const platform::FileSystem& files, const std::string& folder,
-                          std::vector<std::string>& list, const std::function<void()>& between_folders);
+                          std::vector<std::string>& list, const std::function<void()>& between_folders,
+                          const std::string& kept_out = {});
+
+// What a copy loop lists: every file below `from_base` whose copy would not
+// land in the working root, so that a backup never takes in the backup tree
+// or the images beside it (a user's folder may hold the working root), nor a
+// restore writes into the tree it reads. A listing of the tree leaves out
+// the partial copies an interrupted backup left there.
+void list_files_to_copy(const platform::FileSystem& files, const std::string& from_base, const std::string& to_base,
+                        const std::string& working_root, std::vector<std::string>& list,
+                        const std::function<void()>& between_folders);
+
+// Added to a copy's name in the backup tree until the copy is whole.
+inline constexpr std::string_view kPartialCopySuffix = ".korvane-partial";
 
 struct ReplaceOptions {
   int count = -1;  // replacements at most; negative: all
@@ -40,11 +55,12 @@ void ensure_folder_path(platform::FileSystem& files, std::string_view path);
 enum class CopyTarget { backup_tree, user_folder };
 
 // Copies a listed file to the place that mirrors it under `to_base`,
-// creating the folders it needs; true when the copy succeeded. A copy in the
-// backup tree that is read-only, hidden or system is made plain first so
-// that a new backup replaces it; a user's file keeps its attributes, and one
-// that refuses to be replaced makes the copy fail. `each_chunk`, when given,
-// runs as a long copy goes on (to keep the window thread's windows alive).
+// creating the folders it needs; true when the copy succeeded. A copy into
+// the backup tree replaces the earlier one only once it is whole, whatever
+// that one's attributes. A user's file marked hidden or system is replaced
+// and keeps its attributes; a read-only one is left as it is and the copy
+// fails. `each_chunk`, when given, runs as a long copy goes on (to keep the
+// window thread's windows alive).
 bool copy_into_tree(platform::FileSystem& files, const std::string& file, const std::string& from_base,
                     const std::string& to_base, CopyTarget target, const std::function<void()>& each_chunk = {});
 

@@ -44,7 +44,7 @@ void backup_user_folders(app::App& app) {
     if (source.empty()) continue;
     const std::string tree = tree_base(app.state.working_root, kUserFolders[row]);
     const auto keep_alive = [&ui] { ui.process_events(); };
-    list_files_recursive(app.ports.files, source, list, keep_alive);
+    list_files_to_copy(app.ports.files, source, tree, app.state.working_root, list, keep_alive);
     const std::size_t n = list.size();
     for (std::size_t i = 1; i <= n && i <= list.size(); ++i) {
       const std::string file = list[i - 1];

@@ -47,6 +47,10 @@ class FileSystem {
   // that a long copy on the window thread can keep the windows alive.
   virtual bool copy_file_with_progress(const std::string& from, const std::string& to,
                                        const std::function<void()>& each_chunk) = 0;
+  // Moves the file `from` onto `to` on the same volume, replacing a `to` that
+  // is not read-only, and returns once the change is on the disk: whenever the
+  // program ends, `to` is either the old file or the new one, whole.
+  virtual bool move_file_replacing(const std::string& from, const std::string& to) = 0;
   // Deletes a file; false when it is absent, read-only or cannot be deleted.
   virtual bool delete_file(const std::string& path) = 0;
   // The attribute bits of a file or folder; nullopt when it does not exist.

@@ -127,6 +127,40 @@ TEST_F(DataDialogsTest, BackupThenRestoreIntoEmptiedFoldersGivesTheSameFiles) {
   EXPECT_EQ(m.files.file_attributes(std::string(kDesktop) + "只读.txt"), platform::file_attribute::read_only);
 }
 
+TEST_F(DataDialogsTest, DocumentsAtTheRootOfTheWorkingRootsDriveAreBackedUpWithoutTheTree) {
+  m.shell.folders[platform::SpecialFolder::my_documents] = "E:\\";
+  m.files.add_file("E:\\合同.pdf", "contract");
+  m.files.add("E:\\tesmo\\备份资料\\我的文档");
+  m.files.add_file("E:\\tesmo\\备份资料\\我的文档\\合同.pdf", "an older contract");
+  m.files.add_file("E:\\tesmo\\win10.gho", "image");
+  run([&] {
+    run_backup({bw::选择框1});
+    EXPECT_EQ(m.ui.texts_written(bw::透明标签2), (Texts{"当前我的文档备份1/1", "备份完成"}));
+    EXPECT_EQ(m.files.bytes_of("E:\\tesmo\\备份资料\\我的文档\\合同.pdf"), "contract");
+    EXPECT_FALSE(m.files.file_exists("E:\\tesmo\\备份资料\\我的文档\\tesmo"));
+
+    m.files.add_file("E:\\合同.pdf", "changed since");
+    run_restore({rw::选择框1});
+    EXPECT_EQ(m.ui.texts_written(rw::透明标签2), (Texts{"当前我的文档恢复1/1", "恢复完成"}));
+    EXPECT_EQ(m.files.bytes_of("E:\\合同.pdf"), "contract");
+  });
+}
+
+// Every user folder since Vista holds one.
+TEST_F(DataDialogsTest, ARestoreOverAHiddenSystemDesktopIniIsNoFailure) {
+  namespace attr = platform::file_attribute;
+  m.files.add_file(std::string(kDocuments) + "desktop.ini", "[.ShellClassInfo]", attr::hidden | attr::system);
+  run([&] {
+    run_backup({bw::选择框1});
+    m.files.add_file(std::string(kDocuments) + "desktop.ini", "[.ShellClassInfo] changed", attr::hidden | attr::system);
+    run_restore({rw::选择框1});
+    ASSERT_EQ(m.ui.messages.size(), 2u);
+    EXPECT_EQ(m.ui.messages[1].text, "恢复备份完成");
+  });
+  EXPECT_EQ(m.files.bytes_of(std::string(kDocuments) + "desktop.ini"), "[.ShellClassInfo]");
+  EXPECT_EQ(m.files.file_attributes(std::string(kDocuments) + "desktop.ini"), attr::hidden | attr::system);
+}
+
 TEST_F(DataDialogsTest, FailedCopiesAreToldInTheCompletionBox) {
   fill(kDocuments, 3);
   m.files.locked.insert(fakes::FakeFileSystem::normalise(std::string(kDocuments) + "f1.txt"));

@@ -92,6 +92,58 @@ TEST(ListFilesRecursive, ListsEveryPlainFolderWhereFoldersShareOneIdentity) {
   EXPECT_EQ(list(fs, "Z:\\Docs"), (Files{"Z:\\Docs\\a.txt", "Z:\\Docs\\Sub\\b.txt", "Z:\\Docs\\Sub\\Deep\\c.txt"}));
 }
 
+// My Documents moved to the root of the drive that holds the working root.
+TEST(ListFilesToCopy, ABackupOfAFolderThatHoldsTheWorkingRootLeavesItOut) {
+  fakes::FakeFileSystem fs;
+  fs.add_file("D:\\a.txt", "a");
+  fs.add("D:\\Tesmo");
+  fs.add_file("D:\\Tesmo\\win10.gho", "image");
+  fs.add("D:\\Tesmo\\备份资料");
+  fs.add_file("D:\\Tesmo\\备份资料\\old.txt", "copy");
+  fs.add("D:\\照片");
+  fs.add_file("D:\\照片\\b.jpg", "b");
+  fs.add("D:\\tesmo2");
+  fs.add_file("D:\\tesmo2\\c.txt", "c");
+  Files found;
+  list_files_to_copy(fs, "D:\\", "D:\\tesmo\\备份资料\\我的文档\\", "D:\\tesmo", found, [] {});
+  EXPECT_EQ(found, (Files{"D:\\a.txt", "D:\\照片\\b.jpg", "D:\\tesmo2\\c.txt"}));
+}
+
+TEST(ListFilesToCopy, AJunctionIntoTheWorkingRootIsNotEnteredAndPlainFoldersAlwaysAre) {
+  for (const bool shared_identity : {false, true}) {
+    fakes::FakeFileSystem fs;
+    if (shared_identity) fs.shared_folder_identity = "0:0";
+    fs.add("C:\\Docs");
+    fs.add_file("C:\\Docs\\a.txt", "a");
+    fs.add("C:\\Docs\\Sub");
+    fs.add_file("C:\\Docs\\Sub\\b.txt", "b");
+    fs.add("E:\\tesmo");
+    fs.add_file("E:\\tesmo\\win10.gho", "image");
+    fs.add_link("C:\\Docs\\镜像", "E:\\tesmo");
+    Files found;
+    list_files_to_copy(fs, "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\", "E:\\tesmo", found, [] {});
+    // One identity for every folder must not keep the plain ones out.
+    EXPECT_EQ(found, (Files{"C:\\Docs\\a.txt", "C:\\Docs\\Sub\\b.txt"})) << shared_identity;
+  }
+}
+
+TEST(ListFilesToCopy, ARestoreListsNeitherWhatWouldLandInTheWorkingRootNorPartialCopies) {
+  fakes::FakeFileSystem fs;
+  const std::string tree = "D:\\tesmo\\备份资料\\我的文档\\";
+  fs.add("D:\\tesmo");
+  fs.add("D:\\tesmo\\备份资料");
+  fs.add("D:\\tesmo\\备份资料\\我的文档");
+  fs.add_file(tree + "a.txt", "a");
+  fs.add_file(tree + "b.txt.korvane-partial", "cut short");
+  fs.add(tree + "TESMO");  // from a backup that took the working root in
+  fs.add_file(tree + "TESMO\\win10.gho", "image");
+  fs.add(tree + "文档");
+  fs.add_file(tree + "文档\\c.txt", "c");
+  Files found{"already there.korvane-partial"};
+  list_files_to_copy(fs, tree, "D:\\", "D:\\tesmo", found, [] {});
+  EXPECT_EQ(found, (Files{"already there.korvane-partial", tree + "a.txt", tree + "文档\\c.txt"}));
+}
+
 TEST(ReplaceTextPairs, MapsAsTheCopiesNeed) {
   struct Case {
     const char* text;
@@ -168,6 +220,43 @@ TEST_F(CopyIntoTreeTest, ARestoreLeavesTheUsersAttributesAndReportsAFileItCannot
   EXPECT_TRUE(restore("E:\\tesmo\\备份资料\\我的文档\\g.txt"));
   EXPECT_EQ(fs.bytes_of("C:\\Docs\\g.txt"), "backed up");
   EXPECT_EQ(fs.file_attributes("E:\\tesmo\\备份资料\\我的文档\\f.txt"), attr::read_only);  // the tree is only read
+}
+
+TEST_F(CopyIntoTreeTest, ACopyCutShortLeavesTheEarlierCopyWholeAndTheNextBackupClearsItsRest) {
+  const std::string copy = "E:\\tesmo\\备份资料\\我的文档\\f.txt";
+  fs.add_file("C:\\Docs\\f.txt", "the new content", attr::read_only);
+  fs.add("E:\\tesmo\\备份资料");
+  fs.add("E:\\tesmo\\备份资料\\我的文档");
+  fs.add_file(copy, "the earlier content", attr::hidden);
+  struct Ended {};
+  EXPECT_THROW(copy_into_tree(fs, "C:\\Docs\\f.txt", "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\",
+                              CopyTarget::backup_tree, [] { throw Ended{}; }),
+               Ended);
+  EXPECT_EQ(fs.bytes_of(copy), "the earlier content");
+  EXPECT_EQ(fs.file_attributes(copy), attr::hidden);
+  EXPECT_EQ(fs.bytes_of(copy + ".korvane-partial"), "the new");
+
+  EXPECT_TRUE(copy_into_tree(fs, "C:\\Docs\\f.txt", "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\",
+                             CopyTarget::backup_tree, [] {}));
+  EXPECT_EQ(fs.bytes_of(copy), "the new content");
+  EXPECT_EQ(fs.file_attributes(copy), attr::read_only);
+  EXPECT_FALSE(fs.file_exists(copy + ".korvane-partial"));
+}
+
+TEST_F(CopyIntoTreeTest, ARestoreReplacesAHiddenOrSystemUsersFileWhichKeepsItsAttributes) {
+  fs.add("E:\\tesmo\\备份资料");
+  fs.add("E:\\tesmo\\备份资料\\我的文档");
+  fs.add_file("E:\\tesmo\\备份资料\\我的文档\\desktop.ini", "backed up", attr::archive);
+  for (std::uint32_t bits : {attr::hidden | attr::system, attr::hidden, attr::system | attr::archive}) {
+    fs.add_file("C:\\Docs\\desktop.ini", "changed", bits);
+    EXPECT_TRUE(restore("E:\\tesmo\\备份资料\\我的文档\\desktop.ini")) << bits;
+    EXPECT_EQ(fs.bytes_of("C:\\Docs\\desktop.ini"), "backed up") << bits;
+    EXPECT_EQ(fs.file_attributes("C:\\Docs\\desktop.ini"), bits);
+  }
+  fs.add_file("C:\\Docs\\desktop.ini", "changed", attr::hidden | attr::system | attr::read_only);
+  EXPECT_FALSE(restore("E:\\tesmo\\备份资料\\我的文档\\desktop.ini"));
+  EXPECT_EQ(fs.bytes_of("C:\\Docs\\desktop.ini"), "changed");
+  EXPECT_EQ(fs.file_attributes("C:\\Docs\\desktop.ini"), attr::hidden | attr::system | attr::read_only);
 }
 
 TEST_F(CopyIntoTreeTest, FailsWithoutTouchingAFileOutsideTheBaseOrInUse) {

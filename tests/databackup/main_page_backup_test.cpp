@@ -102,6 +102,27 @@ TEST_F(MainPageBackupTest, NothingTickedAnEmptyFolderOrOneWithoutAPathGoStraight
   });
 }
 
+TEST_F(MainPageBackupTest, AProgramClosedMidCopyLeavesTheEarlierCopyWhole) {
+  const std::string copy = std::string(testing_support::kTree) + "我的文档\\报告.doc";
+  m.files.add_file(std::string(kDocuments) + "报告.doc", "this week's report");
+  m.files.add("E:\\tesmo");
+  m.files.add("E:\\tesmo\\备份资料");
+  m.files.add("E:\\tesmo\\备份资料\\我的文档");
+  m.files.add_file(copy, "last week's report");
+  m.files.mid_copy = [&](const std::string&) {
+    m.files.mid_copy = nullptr;
+    m.ui.answers.push_back(ui::MessageBoxAnswer::ok);  // 是否关闭…: OK
+    m.ui.request_close(mw::kWindow);
+  };
+  EXPECT_THROW(
+      {
+        m.ui.at(100, [&] { back_up({mw::选择框EX1}); });
+        app::start_program(m.app);
+      },
+      fakes::ProgramEnded);
+  EXPECT_EQ(m.files.bytes_of(copy), "last week's report");
+}
+
 TEST_F(MainPageBackupTest, FilesNotBackedUpAreToldBeforeTheImageList) {
   fill(kDocuments, 3);
   m.files.locked.insert(fakes::FakeFileSystem::normalise(std::string(kDocuments) + "f2.txt"));

@@ -65,15 +65,19 @@ std::string FakeFileSystem::resolve(std::string key) const {
 std::optional<std::vector<platform::FolderEntry>> FakeFileSystem::list_folder(const std::string& folder) const {
   searched.push_back(folder);
   const std::string key = resolve(normalise(folder));
-  if (!existing.count(key) || is_file(key) || unsearchable.count(key)) return std::nullopt;
+  if (!is_folder(key) || unsearchable.count(key)) return std::nullopt;
+  // A root's own path ends in "\", any other folder's does not.
+  const std::size_t name_start = key.ends_with('\\') ? key.size() : key.size() + 1;
   std::vector<std::pair<std::uint64_t, platform::FolderEntry>> found;
   for (const std::string& entry : existing) {
-    const auto name_start = entry.rfind('\\');
-    if (name_start == std::string::npos || entry.compare(0, name_start, key) != 0 || name_start != key.size()) continue;
+    if (entry.size() <= name_start || !entry.starts_with(key) || entry[name_start - 1] != '\\' ||
+        entry.find('\\', name_start) != std::string::npos) {
+      continue;
+    }
     const auto origin = origins_.find(entry);
     const bool known = origin != origins_.end();
     found.push_back({known ? origin->second.order : UINT64_MAX,
-                     {known ? origin->second.name : entry.substr(name_start + 1), *file_attributes(entry)}});
+                     {known ? origin->second.name : entry.substr(name_start), *file_attributes(entry)}});
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<platform::FolderEntry> entries{{".", platform::file_attribute::directory},
@@ -84,7 +88,7 @@ std::optional<std::vector<platform::FolderEntry>> FakeFileSystem::list_folder(co
 
 std::optional<std::string> FakeFileSystem::folder_identity(const std::string& folder) const {
   const std::string key = resolve(normalise(folder));
-  if (!existing.count(key) || is_file(key)) return std::nullopt;
+  if (!is_folder(key)) return std::nullopt;
   return shared_folder_identity.empty() ? key : shared_folder_identity;
 }
 
@@ -129,6 +133,41 @@ bool FakeFileSystem::copy_file(const std::string& from, const std::string& to) {
   insert(to);
   contents[target] = contents[source];
   attributes[target] = attributes[source];
+  return true;
+}
+
+bool FakeFileSystem::copy_file_with_progress(const std::string& from, const std::string& to,
+                                             const std::function<void()>& each_chunk) {
+  if (!copy_file(from, to)) {
+    each_chunk();
+    return false;
+  }
+  std::string& target = contents[normalise(to)];
+  const std::string whole = target;
+  target.resize(whole.size() / 2);
+  if (mid_copy) mid_copy(to);
+  each_chunk();
+  contents[normalise(to)] = whole;
+  return true;
+}
+
+// As MoveFileEx with MOVEFILE_REPLACE_EXISTING: a read-only target refuses.
+bool FakeFileSystem::move_file_replacing(const std::string& from, const std::string& to) {
+  const std::string source = normalise(from);
+  const std::string target = normalise(to);
+  if (!is_file(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target)) return false;
+  if (existing.count(target) &&
+      (!is_file(target) || (attributes[target] & platform::file_attribute::read_only))) {
+    return false;
+  }
+  written.push_back(to);
+  if (!existing.count(target)) insert(to);
+  contents[target] = std::move(contents[source]);
+  attributes[target] = attributes[source];
+  existing.erase(source);
+  origins_.erase(source);
+  contents.erase(source);
+  attributes.erase(source);
   return true;
 }
 

@@ -31,12 +31,11 @@ class FakeFileSystem : public platform::FileSystem {
   std::optional<std::string> read_file(const std::string& path) const override;
   bool write_file(const std::string& path, std::string_view bytes) override;
   bool copy_file(const std::string& from, const std::string& to) override;
-  // Calls `each_chunk` once before the copy.
+  // Calls `each_chunk` once, while the target holds only the first half of
+  // the source's bytes, as a copy cut short there would leave it.
   bool copy_file_with_progress(const std::string& from, const std::string& to,
-                               const std::function<void()>& each_chunk) override {
-    each_chunk();
-    return copy_file(from, to);
-  }
+                               const std::function<void()>& each_chunk) override;
+  bool move_file_replacing(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
   std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
   bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;
@@ -59,7 +58,7 @@ class FakeFileSystem : public platform::FileSystem {
   std::vector<std::string> created;  // in order of the calls, as given
   std::map<std::string, std::string> contents;       // normalised path -> bytes; files only
   std::map<std::string, std::uint32_t> attributes;   // normalised path -> bits
-  std::vector<std::string> written;  // write_file and copy_file targets, as given, in order
+  std::vector<std::string> written;  // write_file, copy_file and move targets, as given, in order
   std::map<std::string, std::string> links;  // normalised junction -> normalised target
   std::set<std::string> unsearchable;        // normalised folders whose search fails
   // Given as every folder's identity when set, as file systems without file
@@ -67,6 +66,8 @@ class FakeFileSystem : public platform::FileSystem {
   std::string shared_folder_identity;
   std::set<std::string> locked;              // normalised files in use: they cannot be read or copied
   mutable std::vector<std::string> searched;  // every list_folder, as given, in order
+  // Runs in the middle of each copy_file_with_progress, the target part-written.
+  std::function<void(const std::string& to)> mid_copy;
 
  private:
   // Records a path that has come into being, with its name as given.
@@ -75,6 +76,9 @@ class FakeFileSystem : public platform::FileSystem {
   std::string resolve(std::string key) const;
   bool parent_exists(const std::string& key) const;
   bool is_file(const std::string& key) const { return contents.count(key) != 0; }
+  // "X:\": a drive's root, which is there without being made.
+  static bool is_drive_root(const std::string& key) { return key.size() == 3 && key[1] == ':' && key[2] == '\\'; }
+  bool is_folder(const std::string& key) const { return (existing.count(key) || is_drive_root(key)) && !is_file(key); }
   struct Origin {
     std::uint64_t order;  // of coming into being
     std::string name;     // the last part of the path, as first given

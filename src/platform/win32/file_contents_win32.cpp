@@ -1,4 +1,4 @@
-// Whole-file reads and writes, copies, deletion and attributes of Win32FileSystem.
+// Whole-file reads and writes, copies, moves, deletion and attributes of Win32FileSystem.
 #include <windows.h>
 
 #include "platform/win32/file_system_win32.h"
@@ -64,6 +64,11 @@ bool Win32FileSystem::copy_file_with_progress(const std::string& from, const std
                                               const std::function<void()>& each_chunk) {
   return CopyFileExW(to_wide_path(from).c_str(), to_wide_path(to).c_str(), call_each_chunk,
                      const_cast<std::function<void()>*>(&each_chunk), nullptr, 0) != 0;
+}
+
+bool Win32FileSystem::move_file_replacing(const std::string& from, const std::string& to) {
+  return MoveFileExW(to_wide_path(from).c_str(), to_wide_path(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool Win32FileSystem::delete_file(const std::string& path) { return DeleteFileW(to_wide_path(path).c_str()) != 0; }

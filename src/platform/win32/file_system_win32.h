@@ -12,6 +12,7 @@ class Win32FileSystem : public platform::FileSystem {
   bool copy_file(const std::string& from, const std::string& to) override;
   bool copy_file_with_progress(const std::string& from, const std::string& to,
                                const std::function<void()>& each_chunk) override;
+  bool move_file_replacing(const std::string& from, const std::string& to) override;
   bool delete_file(const std::string& path) override;
   std::optional<std::uint32_t> file_attributes(const std::string& path) const override;
   bool set_file_attributes(const std::string& path, std::uint32_t attributes) override;
