@@ -102,6 +102,18 @@ TEST_F(MainPageBackupTest, NothingTickedAnEmptyFolderOrOneWithoutAPathGoStraight
   });
 }
 
+TEST_F(MainPageBackupTest, DocumentsAtTheRootOfTheWorkingRootsDriveAreBackedUpWithoutTheTree) {
+  m.shell.folders[platform::SpecialFolder::my_documents] = "E:\\";
+  m.files.add_file("E:\\合同.pdf", "contract");
+  m.files.add_file("E:\\tesmo\\win10.gho", "image");
+  run([&] {
+    back_up({mw::选择框EX1});
+    EXPECT_EQ(m.ui.texts_written(mw::标签EX13), (Texts{"当前我的文档备份1/1"}));
+    EXPECT_EQ(m.files.bytes_of("E:\\tesmo\\备份资料\\我的文档\\合同.pdf"), "contract");
+    EXPECT_FALSE(m.files.file_exists("E:\\tesmo\\备份资料\\我的文档\\tesmo"));
+  });
+}
+
 TEST_F(MainPageBackupTest, AProgramClosedMidCopyLeavesTheEarlierCopyWhole) {
   const std::string copy = std::string(testing_support::kTree) + "我的文档\\报告.doc";
   m.files.add_file(std::string(kDocuments) + "报告.doc", "this week's report");

@@ -221,7 +221,7 @@ class DataBackupTest : public testing::Test {
     testing_support::drop_quit();
     app::init_globals(app);
     ASSERT_TRUE(m.ui.load_window(mw::window_template(), app::event_sink_for(app, mw::bindings())));
-    ASSERT_EQ(app.state.working_root, "E:\\tesmo");
+    ASSERT_EQ(app.state.working_root, expected_root);
     hwnd = m.ui.window_handle(mw::kWindow);
   }
   void TearDown() override {
@@ -258,6 +258,7 @@ class DataBackupTest : public testing::Test {
   const std::wstring favorites = special_folder(CSIDL_FAVORITES);
   const std::wstring desktop = special_folder(CSIDL_DESKTOPDIRECTORY);
   const std::wstring tree = L"E:\\tesmo\\备份资料\\";
+  std::string expected_root = "E:\\tesmo";
 };
 
 TEST_F(DataBackupTest, DialogsBackUpAndRestoreTheThreeFoldersByteForByte) {
@@ -343,7 +344,110 @@ TEST_F(DataBackupTest, MainPageBackupThenShowsTheImageList) {
   EXPECT_GT(testing_support::save_settled_window_shot(hwnd, L"data-backup-main-page-image-list").distinct_rows, 100);
 }
 
-// D:\linked\inner\back is a link back to D:\linked, made by the scenario.
+// Every user folder since Vista holds a hidden, system desktop.ini.
+TEST_F(DataBackupTest, ARestoreReplacesAHiddenSystemDesktopIniWhichStaysHiddenAndSystem) {
+  const std::wstring ini = documents + L"desktop.ini";
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  put_file(ini, "[.ShellClassInfo]\r\nLocalizedResourceName=@%SystemRoot%\\system32\\shell32.dll,-21770\r\n",
+           kHiddenSystem);
+  DialogRun backup{L"备份资料", {L"备份 我的文档"}, L"开始备份", forms::data_backup_window::透明标签2,
+                   L"data-backup-desktop-ini"};
+  through_dialog(mw::图片按钮EX9, backup);
+  ASSERT_EQ(backup.box_text, "资料备份完成");
+  const std::string backed_up = bytes_of(ini);
+
+  SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+  put_file(ini, "[.ShellClassInfo]\r\nchanged since the backup\r\n", kHiddenSystem);
+  DialogRun restore{L"恢复资料", {L"恢复 我的文档"}, L"开始恢复", forms::data_restore_window::透明标签2,
+                    L"data-restore-desktop-ini"};
+  through_dialog(mw::图片按钮EX10, restore);
+  EXPECT_EQ(restore.box_text, "恢复备份完成");
+  EXPECT_EQ(bytes_of(ini), backed_up);
+  EXPECT_EQ(GetFileAttributesW(ini.c_str()) & kKeptAttributes, kHiddenSystem);
+}
+
+// My Documents moved to the root of D: (the user shell folder in the
+// registry), the drive whose tesmo is the working root.
+class DocumentsAtTheWorkingRootsDriveTest : public DataBackupTest {
+ protected:
+  static constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+  void SetUp() override {
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_), ERROR_SUCCESS);
+    DWORD size = sizeof saved_documents_ - sizeof(wchar_t);
+    had_documents_ = RegQueryValueExW(key_, L"Personal", nullptr, &saved_type_,
+                                      reinterpret_cast<BYTE*>(saved_documents_), &size) == ERROR_SUCCESS;
+    put_file(L"D:\\tesmo\\win10.gho", "an image");
+    expected_root = "D:\\tesmo";
+    DataBackupTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    set_documents(L"D:\\", REG_EXPAND_SZ);
+    ASSERT_EQ(special_folder(CSIDL_PERSONAL), L"D:\\\\") << "the shell did not take the moved folder";
+  }
+  void TearDown() override {
+    DataBackupTest::TearDown();
+    if (key_) {
+      if (had_documents_) set_documents(saved_documents_, saved_type_);
+      else RegDeleteValueW(key_, L"Personal");
+      RegCloseKey(key_);
+    }
+    empty_folder(L"D:\\tesmo\\");
+    RemoveDirectoryW(L"D:\\tesmo");
+    for (const wchar_t* mine : {L"D:\\报告.docx", L"D:\\照片\\海边.jpg"}) DeleteFileW(mine);
+    RemoveDirectoryW(L"D:\\照片");
+  }
+  void set_documents(const std::wstring& path, DWORD type) {
+    RegSetValueExW(key_, L"Personal", 0, type, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  wchar_t saved_documents_[MAX_PATH] = {};
+  DWORD saved_type_ = REG_EXPAND_SZ;
+  bool had_documents_ = false;
+};
+
+TEST_F(DocumentsAtTheWorkingRootsDriveTest, TheBackupTakesTheUsersFilesAndNothingOfTesmo) {
+  put_file(L"D:\\报告.docx", "年度报告");
+  put_file(L"D:\\照片\\海边.jpg", std::string(5000, 'j'));
+  const std::wstring mirror = L"D:\\tesmo\\备份资料\\我的文档\\";
+  DialogRun backup{L"备份资料", {L"备份 我的文档"}, L"开始备份", forms::data_backup_window::透明标签2,
+                   L"data-backup-documents-at-root"};
+  through_dialog(mw::图片按钮EX9, backup);
+  EXPECT_EQ(backup.box_text, "资料备份完成");
+  const Tree copied = tree_of(mirror);
+  EXPECT_EQ(copied.at(L"报告.docx").bytes, "年度报告");
+  EXPECT_EQ(copied.at(L"照片\\海边.jpg").bytes, std::string(5000, 'j'));
+  for (const auto& [path, facts] : copied) {
+    EXPECT_NE(_wcsnicmp(path.c_str(), L"tesmo\\", 6), 0) << to_utf8(path);
+  }
+
+  put_file(L"D:\\报告.docx", "changed since");
+  DialogRun restore{L"恢复资料", {L"恢复 我的文档"}, L"开始恢复", forms::data_restore_window::透明标签2,
+                    L"data-restore-documents-at-root"};
+  through_dialog(mw::图片按钮EX10, restore);
+  EXPECT_EQ(restore.box_text, "恢复备份完成");
+  EXPECT_EQ(bytes_of(L"D:\\报告.docx"), "年度报告");
+  EXPECT_EQ(tree_of(mirror), copied) << "the restore wrote into the tree it read";
+}
+
+TEST(Win32Files, AMoveCarriesAReadOnlyFileOverAHiddenOne) {
+  if (!GetEnvironmentVariableW(L"KORVANE_USER_FOLDERS_OWN", nullptr, 0))
+    GTEST_SKIP() << "writes on D:: run by tests/wine/scenario-data-backup";
+  Win32FileSystem files;
+  make_folders(L"D:\\moves");
+  put_file(L"D:\\moves\\new.partial", "new", FILE_ATTRIBUTE_READONLY);
+  put_file(L"D:\\moves\\hidden.txt", "old", FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_TRUE(files.move_file_replacing("D:\\moves\\new.partial", "D:\\moves\\hidden.txt"));
+  EXPECT_EQ(bytes_of(L"D:\\moves\\hidden.txt"), "new");
+  EXPECT_EQ(GetFileAttributesW(L"D:\\moves\\new.partial"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(L"D:\\moves\\hidden.txt") & kKeptAttributes, FILE_ATTRIBUTE_READONLY);
+  empty_folder(L"D:\\moves\\");
+  RemoveDirectoryW(L"D:\\moves");
+}
+
+// D:\\linked\\inner\\back is a link back to D:\\linked, made by the scenario.
 TEST(FolderListing, AFolderReachedAgainThroughALinkIsListedOnce) {
   if (GetFileAttributesW(L"D:\\linked\\inner\\back") == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "the linked tree is made by tests/wine/scenario-data-backup";

@@ -54,7 +54,9 @@ void Win32Shell::shell_execute(const std::string& path) {
 std::string Win32Shell::special_folder_path(platform::SpecialFolder folder) {
   wchar_t path[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathW(nullptr, path, csidl_of(folder), FALSE)) return {};
-  return to_utf8(path) + "\\";
+  std::string result = to_utf8(path);
+  if (!result.ends_with('\\')) result += '\\';  // a folder moved to a drive's root is "D:\"
+  return result;
 }
 
 std::string Win32Shell::run_directory() {
