@@ -12,7 +12,6 @@ namespace {
 namespace attr = platform::file_attribute;
 
 constexpr std::uint32_t kReplaceBlockers = attr::read_only | attr::hidden | attr::system;
-constexpr std::uint32_t kMasks = attr::hidden | attr::system;
 
 std::string without_trailing_backslash(std::string path) {
   while (path.size() > 3 && path.ends_with('\\')) path.pop_back();
@@ -54,13 +53,20 @@ bool starts_with_folder(const std::string& path, const std::string& folder) {
   return lower.starts_with(key) && (lower.size() == key.size() || key.ends_with('\\') || lower[key.size()] == '\\');
 }
 
+// Clears `bits` of a file that carries any of them (a folder is left alone);
+// the attributes the file had, when they were changed.
+std::optional<std::uint32_t> clear_attributes(platform::FileSystem& files, const std::string& path,
+                                              std::uint32_t bits) {
+  const std::optional<std::uint32_t> existing = files.file_attributes(path);
+  if (!existing || (*existing & attr::directory) || !(*existing & bits)) return std::nullopt;
+  const std::uint32_t rest = *existing & ~bits;
+  files.set_file_attributes(path, rest ? rest : attr::normal);
+  return existing;
+}
+
 // Makes a file that blocks its own replacement (read-only, hidden, system) plain.
 void make_replaceable(platform::FileSystem& files, const std::string& path) {
-  const std::optional<std::uint32_t> existing = files.file_attributes(path);
-  if (existing && !(*existing & attr::directory) && (*existing & kReplaceBlockers)) {
-    const std::uint32_t plain = *existing & ~kReplaceBlockers;
-    files.set_file_attributes(path, plain ? plain : attr::normal);
-  }
+  clear_attributes(files, path, kReplaceBlockers);
 }
 
 // A copy into the tree goes to a partial name beside its target and is moved
@@ -87,14 +93,10 @@ bool replace_when_whole(platform::FileSystem& files, const std::string& to,
 bool copy_over_users_file(platform::FileSystem& files, const std::string& to,
                           const std::function<bool(const std::string&)>& copy) {
   const std::optional<std::uint32_t> existing = files.file_attributes(to);
-  const bool masked =
-      existing && !(*existing & (attr::directory | attr::read_only)) && (*existing & kMasks) != 0;
-  if (masked) {
-    const std::uint32_t plain = *existing & ~kMasks;
-    files.set_file_attributes(to, plain ? plain : attr::normal);
-  }
+  if (existing && (*existing & attr::read_only)) return copy(to);
+  const std::optional<std::uint32_t> own = clear_attributes(files, to, attr::hidden | attr::system);
   const bool copied = copy(to);
-  if (masked) files.set_file_attributes(to, *existing);
+  if (own) files.set_file_attributes(to, *own);
   return copied;
 }
 
