@@ -3,6 +3,7 @@
 #include "reinstall/install_flow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/download_engine.h"
@@ -54,6 +55,10 @@ TEST_F(InstallFlow, ProgressTexts) {
        "0.88KB", "100.00%", 99, ""},
       {"no time left yet", TaskState{3, 1000, 0, 0, 0}, "0.98KB", "0.00KB/S", "0KB", "0.00%", 0, "网络正在连接中......"},
       {"no answer", std::nullopt, "", "", "", "0.00%", 0, ""},
+      {"a NaN fraction and negative counts", TaskState{3, -1, -2048, std::nanf(""), -5}, "0KB", "0.00KB/S", "0KB",
+       "0.00%", 0, ""},
+      {"a fraction far past the end", TaskState{3, 4096, 2048, 1e28f, 1024}, "4KB", "1.00KB/S", "2KB", "100.00%", 100,
+       ""},
       {"an engine error is not shown", TaskState{1, 2048, 1024, 0.5f, 0}, "2KB", "0.00KB/S", "1KB", "50.00%", 50,
        "网络正在连接中......"},
   };
