@@ -214,14 +214,14 @@ TEST_F(ImageCatalogTest, FailedRefreshKeepsTheRowsInstallable) {
   // The working root's files are gone (the drive was swapped) and the server fails.
   m.files.contents.clear();
   serve("");
-  m.ui.raise(mw::按钮EX1, ui::Event::clicked);
+  refresh_catalog(app);
   EXPECT_EQ(failure_label(), kFailureText);
   EXPECT_EQ(row_names(), (std::vector<std::string>{"Windows 7 旗舰版", "Windows 10 专业版"}));
   EXPECT_EQ(app.state.catalog_sections, (std::vector<std::string>{"win7", "win10"}));
 
   // The failure text stays after a later success.
   serve(kTwoImages);
-  m.ui.raise(mw::按钮EX1, ui::Event::clicked);
+  refresh_catalog(app);
   EXPECT_EQ(failure_label(), kFailureText);
   EXPECT_EQ(list().rows.size(), 2u);
 }
@@ -264,14 +264,14 @@ TEST_F(ImageCatalogTest, MissingWorkingRootEndsInTheFailureText) {
 TEST_F(ImageCatalogTest, RefreshDuringALoadIsIgnored) {
   serve(kTwoImages);
   // Clicked while the load processes events, before its fetch.
-  m.ui.at(0, [&] { m.ui.raise(mw::按钮EX1, ui::Event::clicked); });
+  m.ui.at(0, [&] { refresh_catalog(app); });
   load_image_catalog(app);
   EXPECT_EQ(m.http.exchanges.size(), 1u);
   EXPECT_EQ(list().rows.size(), 2u);
   EXPECT_EQ(list().column_updates, 2);
 
-  m.ui.raise(mw::按钮EX1, ui::Event::clicked);
-  EXPECT_EQ(m.http.exchanges.size(), 2u) << "once the load has ended, the button loads again";
+  refresh_catalog(app);
+  EXPECT_EQ(m.http.exchanges.size(), 2u) << "once the load has ended, a refresh loads again";
 }
 
 TEST_F(ImageCatalogTest, WindowClosedDuringTheLoadEndsItQuietly) {

@@ -100,7 +100,7 @@ TEST_F(SystemWindows, RestoreWithoutBackupBrowsesAndKeepsTheLastChoice) {
     EXPECT_EQ(m.ui.number(rw::编辑框1, Property::text_colour), 255);
     EXPECT_EQ(restore_disabled(), 1);
     m.ui.raise(rw::按钮2, ui::Event::clicked);
-    EXPECT_FALSE(restarted()) << "disabled: the click does nothing here either";
+    EXPECT_TRUE(m.ui.messages.empty()) << "disabled: the handler would have refused the red text with a box";
 
     m.ui.raise(rw::按钮1, ui::Event::clicked);
     EXPECT_EQ(box(), "E:\\images\\x.gho");
@@ -125,6 +125,8 @@ TEST_F(SystemWindows, BrowseCancelledBeforeAnyChoiceDisablesTheRestore) {
       m.ui.raise(rw::按钮1, ui::Event::clicked);
       EXPECT_EQ(box(), "E:\\tesmo\\wkt.gho");
       EXPECT_EQ(restore_disabled(), 1);
+      m.ui.raise(rw::按钮2, ui::Event::clicked);
+      EXPECT_FALSE(restarted()) << "disabled: the backup the box names is not restored";
       m.ui.raise(rw::按钮1, ui::Event::clicked);
     });
     open_restore_window([&] {
@@ -133,6 +135,7 @@ TEST_F(SystemWindows, BrowseCancelledBeforeAnyChoiceDisablesTheRestore) {
       EXPECT_EQ(restore_disabled(), 1) << "no choice survives the closed window";
     });
   });
+  EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
 }
 
 TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
