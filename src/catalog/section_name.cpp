@@ -23,6 +23,10 @@ bool is_device_name(std::string_view name) {
   return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '0' && stem[3] <= '9';
 }
 
+// The system backup image is wkt.gho in the working root: a catalogue image
+// of that name would be taken for the user's backup, or overwrite it.
+bool is_system_backup_name(std::string_view name) { return to_ascii_lower(name) == "wkt"; }
+
 }  // namespace
 
 bool is_safe_section_name(std::string_view name, const platform::TextCodec& codec) {
@@ -32,7 +36,7 @@ bool is_safe_section_name(std::string_view name, const platform::TextCodec& code
   for (char c : gbk) {
     if (is_forbidden_byte(static_cast<unsigned char>(c))) return false;
   }
-  return name.find("..") == std::string_view::npos && !is_device_name(name);
+  return name.find("..") == std::string_view::npos && !is_device_name(name) && !is_system_backup_name(name);
 }
 
 }  // namespace korvane::catalog

@@ -13,7 +13,8 @@ namespace korvane::catalog {
 // bytes of double-byte characters included) is a control character, a
 // blank, a path or drive separator, a wildcard, or a character that DOS or
 // a batch file treats specially (" % & , ; < = > ^ |); it holds no ".."; its
-// stem is no DOS or Windows device name (CON, NUL, CLOCK$, CONIN$, COM1, ...); and it is short enough
+// stem is no DOS or Windows device name (CON, NUL, CLOCK$, CONIN$, COM1, ...); it is not "wkt" in any
+// case, the stem of the system backup image wkt.gho; and it is short enough
 // that the command line stays within DOS's 127 bytes. The empty name passes:
 // it still names a file inside the working root.
 bool is_safe_section_name(std::string_view name, const platform::TextCodec& codec);

@@ -1,5 +1,6 @@
 #include "engine/progress_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -33,7 +34,7 @@ std::string format(const char* pattern, double value) {
 }  // namespace
 
 std::string size_text(std::int64_t bytes) {
-  const Scaled s = scale(static_cast<double>(bytes));
+  const Scaled s = scale(static_cast<double>(std::max<std::int64_t>(bytes, 0)));
   // Two decimals, halves upward, on the magnitude.
   const double a = std::fabs(s.value) * 100 + 1e-12;
   const double whole = std::floor(a);
@@ -43,14 +44,20 @@ std::string size_text(std::int64_t bytes) {
 }
 
 std::string speed_text(std::int32_t bytes_per_second) {
-  const Scaled s = scale(static_cast<double>(bytes_per_second));
+  const Scaled s = scale(static_cast<double>(std::max<std::int32_t>(bytes_per_second, 0)));
   // A tie in the third decimal rounds away from zero on the decimal
   // expansion: 0.125 -> 0.13, which printf's binary rounding may not give.
   const double cents = std::round(s.value * 100 + (s.value >= 0 ? 1e-9 : -1e-9));
   return format("%.2f", cents / 100) + s.unit + "/S";
 }
 
-float progress_percent(float fraction) { return static_cast<float>(static_cast<double>(fraction) * 100.0); }
+float progress_percent(float fraction) {
+  const double percent = static_cast<double>(fraction) * 100.0;
+  // The engine's word is not trusted: NaN, infinities and values past either
+  // end would reach the progress bar's integer conversion and the "nan%" text.
+  if (!(percent >= 0.0)) return 0.0f;
+  return static_cast<float>(std::fmin(percent, 100.0));
+}
 
 std::string time_left_text(std::int64_t total_size, std::int64_t downloaded_size, std::int32_t speed) {
   std::int64_t seconds = 0;

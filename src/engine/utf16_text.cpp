@@ -30,7 +30,9 @@ void put_utf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one UTF-8 sequence at `pos`; malformed input gives U+FFFD and moves on one byte.
+// Decodes one UTF-8 sequence at `pos`; a malformed lead or trail byte gives
+// U+FFFD and moves on one byte, an overlong form or a surrogate gives U+FFFD
+// for the whole sequence.
 char32_t next_code_point(std::string_view s, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char lead = byte(pos);
@@ -48,7 +50,11 @@ char32_t next_code_point(std::string_view s, std::size_t& pos) {
     c = (c << 6) | (byte(pos + i) & 0x3F);
   }
   pos += length;
-  return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? kReplacement : c;
+  // An overlong form would smuggle in a character its shortest form shows
+  // plainly (C0 80 a NUL mid-text, C0 AF a "/"); surrogates are no characters.
+  static constexpr char32_t kShortestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kShortestOfLength[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
+  return c;
 }
 
 }  // namespace

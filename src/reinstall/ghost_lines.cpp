@@ -45,13 +45,15 @@ std::int32_t drive_partition_number(platform::Volumes& volumes, std::string_view
   return partition_number(device_number_of(volumes, drive));
 }
 
-std::string ghost_restore_line(app::App& app) {
+std::string ghost_restore_line(app::App& app) { return catalog_restore_line(app, app.state.chosen_section); }
+
+std::string catalog_restore_line(app::App& app, std::string_view section) {
   platform::Volumes& volumes = app.ports.volumes;
   const std::string& root = app.state.working_root;
   const std::string system = sysinfo::system_drive_root(app.ports.shell);
   // The destination disk is 1, the disk the BIOS started from.
   return "ghost.exe -clone,mode=pload,src=" + partition_ref(volumes, root) + path_tail(root) + "\\" +
-         app.state.chosen_section + ".gho:1,dst=1:" + std::to_string(drive_partition_number(volumes, system)) +
+         std::string(section) + ".gho:1,dst=1:" + std::to_string(drive_partition_number(volumes, system)) +
          " -fx -sure -rb";
 }
 

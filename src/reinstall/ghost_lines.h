@@ -19,6 +19,8 @@ std::int32_t drive_partition_number(platform::Volumes& volumes, std::string_view
 // Restores the image of the chosen catalogue section from the working root
 // onto the system partition.
 std::string ghost_restore_line(app::App& app);
+// The same line for the image of `section`.
+std::string catalog_restore_line(app::App& app, std::string_view section);
 // Saves the system partition into wkt.gho in the working root.
 std::string ghost_dump_line(app::App& app);
 // Restores the image file `image_path` onto the system partition.

@@ -7,6 +7,7 @@
 #include "catalog/private_profile.h"
 #include "forms/main_window.h"
 #include "forms/reboot_countdown_window.h"
+#include "reinstall/ghost_line_refusals.h"
 #include "reinstall/restart_setup.h"
 
 namespace korvane::reinstall {
@@ -59,7 +60,10 @@ void pick_catalog_image(app::App& app, std::int32_t row, std::int32_t column) {
   const auto& sections = app.state.catalog_sections;
   if (row < 1 || static_cast<std::size_t>(row) > sections.size()) return;
   if (refused_without_boot_payload(app)) return;
-  app.state.chosen_section = sections[static_cast<std::size_t>(row) - 1];
+  // A copy: a refresh run while the box is up may replace the array.
+  const std::string section = sections[static_cast<std::size_t>(row) - 1];
+  if (refused_with_box(app, catalog_install_refusal(app, section))) return;
+  app.state.chosen_section = section;
   app.ports.ui.write_property(mw::选择夹EX1, Property::current_page,
                               static_cast<std::int64_t>(app::MainPage::DownloadPage));
   start_install(app);

@@ -12,8 +12,9 @@ namespace korvane::reinstall {
 
 // 超级列表框EX1's item_clicked: the button column (4) of a row installs that
 // row's image; the other columns, and a press and release in different
-// places (column 0), do nothing. A build that cannot set up the restart
-// refuses here, before anything is downloaded.
+// places (column 0), do nothing. A build that cannot set up the restart, or
+// an image whose Ghost line could not be run, is refused here with a box,
+// before anything is downloaded.
 void pick_catalog_image(app::App& app, std::int32_t row, std::int32_t column);
 
 // The install of `chosen_section`: returns once the countdown window has

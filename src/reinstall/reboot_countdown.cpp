@@ -4,6 +4,7 @@
 
 #include "forms/main_window.h"
 #include "forms/reboot_countdown_window.h"
+#include "reinstall/ghost_line_refusals.h"
 #include "reinstall/ghost_lines.h"
 #include "reinstall/restart_setup.h"
 
@@ -50,6 +51,11 @@ void cancel_countdown(app::App& app) {
                               static_cast<std::int64_t>(app::MainPage::StartPage));
 }
 
-void install_now(app::App& app) { set_up_restart(app, ghost_restore_line(app)); }
+void install_now(app::App& app) {
+  if (app.state.restart_setup_running) return;
+  // The drives may have changed during the download.
+  if (refused_with_box(app, catalog_install_refusal(app, app.state.chosen_section))) return;
+  set_up_restart(app, ghost_restore_line(app));
+}
 
 }  // namespace korvane::reinstall

@@ -4,6 +4,7 @@
 
 #include "app/start.h"
 #include "forms/system_backup_confirm_window.h"
+#include "reinstall/ghost_line_refusals.h"
 #include "reinstall/ghost_lines.h"
 #include "reinstall/restart_setup.h"
 #include "sysinfo/machine_facts.h"
@@ -36,6 +37,10 @@ void cancel_system_backup(app::App& app) {
   app.ports.ui.destroy_window(bw::kWindow);
 }
 
-void backup_system_partition(app::App& app) { set_up_restart(app, ghost_dump_line(app)); }
+void backup_system_partition(app::App& app) {
+  if (app.state.restart_setup_running) return;
+  if (refused_with_box(app, system_backup_refusal(app))) return;
+  set_up_restart(app, ghost_dump_line(app));
+}
 
 }  // namespace korvane::reinstall

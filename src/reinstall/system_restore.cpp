@@ -2,6 +2,7 @@
 
 #include "app/start.h"
 #include "forms/system_restore_window.h"
+#include "reinstall/ghost_line_refusals.h"
 #include "reinstall/ghost_lines.h"
 #include "reinstall/restart_setup.h"
 
@@ -12,12 +13,21 @@ namespace rw = forms::system_restore_window;
 using ui::Property;
 
 constexpr std::int64_t kRed = 255;
-// COMMAND.COM reads at most 127 bytes of a batch line.
-constexpr std::size_t kMaxDosLine = 127;
+constexpr const char* kNotOnLocalPartition = "镜像所在的位置不是本机硬盘的分区，请把镜像放到本机硬盘后重试！";
 
 bool fits_batch_line(unsigned char byte) {
   static constexpr std::string_view kSpecial = ",;=%&|<>^\"";
   return byte > 0x20 && byte < 0x7F && kSpecial.find(static_cast<char>(byte)) == std::string_view::npos;
+}
+
+// "X:\" and a tail without another colon: Ghost's source is the drive's
+// partition followed by the tail, so a bare drive ("E:"), a path relative to
+// a drive's current folder ("E:x.gho") or a stream ("E:\x.gho:s") would name
+// something else than the file chosen.
+bool is_full_drive_path(std::string_view path) {
+  const auto letter = static_cast<unsigned char>(path.empty() ? 0 : path.front());
+  return path.size() >= 3 && ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) &&
+         path[1] == ':' && path[2] == '\\' && path.find(':', 3) == std::string_view::npos;
 }
 
 }  // namespace
@@ -56,25 +66,22 @@ void confirm_system_restore(app::App& app) {
 }
 
 std::string restore_image_path_refusal(app::App& app, std::string_view image_path) {
+  if (!is_full_drive_path(image_path)) return kNotOnLocalPartition;
   for (char c : image_path) {
     if (!fits_batch_line(static_cast<unsigned char>(c)))
       return "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！";
   }
-  // Ghost numbers disks and partitions from 1; a network share, a CD or a
-  // volume Windows gives no partition number for has no place in the line.
-  if (drive_disk_number(app.ports.volumes, image_path) < 1 || drive_partition_number(app.ports.volumes, image_path) < 1)
-    return "镜像所在的位置不是本机硬盘的分区，请把镜像放到本机硬盘后重试！";
-  if (ghost_file_restore_line(app, image_path).size() > kMaxDosLine)
+  if (std::string refusal = system_partition_refusal(app); !refusal.empty()) return refusal;
+  // A CD or a volume Windows gives no partition number for has no place in the line.
+  if (!is_addressable_partition(app.ports.volumes, image_path)) return kNotOnLocalPartition;
+  if (!fits_dos_line(app.ports.codec, ghost_file_restore_line(app, image_path)))
     return "镜像路径太长，请把镜像放到较短的路径后重试！";
   return {};
 }
 
 void restore_from_image(app::App& app, const std::string& image_path) {
   if (app.state.restart_setup_running) return;
-  if (const std::string refusal = restore_image_path_refusal(app, image_path); !refusal.empty()) {
-    app.ports.ui.message_box(refusal, "信息：", ui::MessageBoxStyle::ok);
-    return;
-  }
+  if (refused_with_box(app, restore_image_path_refusal(app, image_path))) return;
   set_up_restart(app, ghost_file_restore_line(app, image_path));
 }
 

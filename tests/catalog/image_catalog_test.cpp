@@ -214,14 +214,14 @@ TEST_F(ImageCatalogTest, FailedRefreshKeepsTheRowsInstallable) {
   // The working root's files are gone (the drive was swapped) and the server fails.
   m.files.contents.clear();
   serve("");
-  m.ui.raise(mw::按钮EX1, ui::Event::clicked);
+  refresh_catalog(app);
   EXPECT_EQ(failure_label(), kFailureText);
   EXPECT_EQ(row_names(), (std::vector<std::string>{"Windows 7 旗舰版", "Windows 10 专业版"}));
   EXPECT_EQ(app.state.catalog_sections, (std::vector<std::string>{"win7", "win10"}));
 
   // The failure text stays after a later success.
   serve(kTwoImages);
-  m.ui.raise(mw::按钮EX1, ui::Event::clicked);
+  refresh_catalog(app);
   EXPECT_EQ(failure_label(), kFailureText);
   EXPECT_EQ(list().rows.size(), 2u);
 }
@@ -264,14 +264,14 @@ TEST_F(ImageCatalogTest, MissingWorkingRootEndsInTheFailureText) {
 TEST_F(ImageCatalogTest, RefreshDuringALoadIsIgnored) {
   serve(kTwoImages);
   // Clicked while the load processes events, before its fetch.
-  m.ui.at(0, [&] { m.ui.raise(mw::按钮EX1, ui::Event::clicked); });
+  m.ui.at(0, [&] { refresh_catalog(app); });
   load_image_catalog(app);
   EXPECT_EQ(m.http.exchanges.size(), 1u);
   EXPECT_EQ(list().rows.size(), 2u);
   EXPECT_EQ(list().column_updates, 2);
 
-  m.ui.raise(mw::按钮EX1, ui::Event::clicked);
-  EXPECT_EQ(m.http.exchanges.size(), 2u) << "once the load has ended, the button loads again";
+  refresh_catalog(app);
+  EXPECT_EQ(m.http.exchanges.size(), 2u) << "once the load has ended, a refresh loads again";
 }
 
 TEST_F(ImageCatalogTest, WindowClosedDuringTheLoadEndsItQuietly) {
@@ -287,7 +287,7 @@ TEST_F(ImageCatalogTest, WindowClosedDuringTheLoadEndsItQuietly) {
 TEST_F(ImageCatalogTest, HostileSectionNamesNeverBecomeRows) {
   serve(
       "[list]\nlist=win7|..\\..\\Windows\\evil|a&b|c d|CON|con.x|x,y|50%|C:evil|a^b|ok版|中\t文|"
-      "win/10|q\"uote|semi;colon|eq=ual|" +
+      "win/10|q\"uote|semi;colon|eq=ual|WKT|" +
       std::string(49, 'n') + "|" + std::string(48, 'm') + "\n[win7]\nname=Seven\n[ok版]\nname=OK\n");
   load_image_catalog(app);
   EXPECT_EQ(app.state.catalog_sections, (std::vector<std::string>{"win7", "ok版", std::string(48, 'm')}));
@@ -325,13 +325,15 @@ TEST_F(ImageCatalogTest, BinaryHugeAndMalformedCataloguesDoNotBreakTheLoad) {
 
 TEST(SectionName, SafeAndHostileNames) {
   fakes::IconvTextCodec codec;
-  for (const char* name : {"", "win7", "Win10_x64-2024", "雨林木风旗舰版", "win7.sp1", "con_x", "com10", "v(1)", "a!b", "clock", "conin"}) {
+  for (const char* name : {"", "win7", "Win10_x64-2024", "雨林木风旗舰版", "win7.sp1", "con_x", "com10", "v(1)", "a!b", "clock", "conin",
+                           "wkt1", "wkt.sp1", "my_wkt"}) {
     EXPECT_TRUE(is_safe_section_name(name, codec)) << name;
   }
   const char* hostile[] = {
       "..", "a..b", "..\\x", "a/b", "a\\b", "C:x", "a b", "a\tb", "a\r\nb", "a&b", "a|b", "a<b", "a>b", "a^b",
       "50%", "a\"b", "a,b", "a;b", "a=b", "a*", "a?", "CON", "con", "nul.txt", "Com1", "LPT9", "PRN", "aux",
       "CLOCK$", "clock$.gho", "CONIN$", "conout$",
+      "wkt", "WKT", "Wkt",  // the system backup image's own name
       "😀",  // not GBK
       "\xE4\xB9\x97",  // 乗: its GBK trail byte is 0x5C, a backslash to DOS
   };

@@ -42,6 +42,21 @@ TEST(Utf16Text, RoundTripsAndTerminates) {
   EXPECT_EQ(from_utf16(std::string("\x00\xD8" "A\0", 4)), "\xEF\xBF\xBD" "A") << "a lone surrogate";
 }
 
+TEST(Utf16Text, OverlongFormsAndSurrogatesBecomeTheReplacementCharacter) {
+  const std::string fffd = "\xFD\xFF";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xC0\x80" "b", std::string("a\0", 2) + fffd + std::string("b\0", 2)},  // an overlong NUL would cut the text
+      {"..\xC0\xAF", std::string(".\0.\0", 4) + fffd},                        // an overlong "/"
+      {"\xE0\x80\xAF", fffd},                            // the same in three bytes
+      {"\xF0\x80\x80\xAF", fffd},                        // and in four
+      {"\xED\xA0\x80", fffd},                            // an encoded high surrogate
+      {"\xC2\x80", std::string("\x80\0", 2)},           // the shortest forms stay
+      {"\xE0\xA0\x80", std::string("\x00\x08", 2)},
+      {"\xF0\x90\x80\x80", std::string("\x00\xD8\x00\xDC", 4)},
+  };
+  for (const auto& [utf8, units] : cases) EXPECT_EQ(to_utf16(utf8), units + std::string(2, '\0')) << utf8;
+}
+
 TEST(DownloadEngine, CreateTaskPassesFolderBeforeName) {
   fakes::FakeEngineSdk sdk;
   DownloadEngine engine(sdk);

@@ -1,6 +1,7 @@
 #include "fakes/scripted_ui.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace korvane::fakes {
@@ -157,9 +158,31 @@ void ScriptedUi::at(std::int64_t at_ms, std::function<void()> action) {
   actions_.emplace(std::make_pair(at_ms, sequence_++), std::move(action));
 }
 
+namespace {
+
+// Events that come from the user's mouse or keyboard on a control.
+bool is_user_input(ui::Event event) {
+  return event == ui::Event::clicked || event == ui::Event::label_released || event == ui::Event::item_clicked ||
+         event == ui::Event::menu_chosen;
+}
+
+}  // namespace
+
+bool ScriptedUi::takes_input(ui::Control control) {
+  if (control == ui::window_of(control.window)) return true;
+  const auto flag = [&](ui::Property property) {
+    const auto it = properties_.find({control, property});
+    const std::int64_t* value = it == properties_.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
+    return value ? std::optional(*value) : std::nullopt;
+  };
+  return flag(ui::Property::visible).value_or(1) != 0 && flag(ui::Property::disabled).value_or(0) == 0;
+}
+
 std::int32_t ScriptedUi::raise(ui::Control control, ui::Event event, ui::EventArgs args) {
   const auto it = windows_.find(control.window);
   if (it == windows_.end()) return 0;
+  // As Windows, a disabled or hidden control does not see the user's clicks.
+  if (is_user_input(event) && !takes_input(control)) return 0;
   ui::EventSink sink = it->second.sink;  // the handler may close the window
   return sink(control, event, args);
 }

@@ -58,6 +58,8 @@ class ScriptedUi : public ui::UiRuntime {
   // Runs `action` on the window thread when the virtual clock reaches `at_ms`.
   void at(std::int64_t at_ms, std::function<void()> action);
   // A user action: raises `event` on `control` now (from inside the script).
+  // A click, a release or a menu choice on a disabled or hidden control is
+  // dropped, as Windows drops it: the handler does not run and 0 comes back.
   std::int32_t raise(ui::Control control, ui::Event event, ui::EventArgs args = {});
   // A close request to the window: `may_close`, then, when allowed, `destroyed`.
   void request_close(ui::WindowId window);
@@ -136,6 +138,8 @@ class ScriptedUi : public ui::UiRuntime {
   // false when there is none.
   bool run_next_due(std::int64_t limit);
   ListCell& cell(ui::Control list, int row, int column);
+  // Whether the control is visible and enabled; the window itself always is.
+  bool takes_input(ui::Control control);
 
   std::int64_t now_ms_ = 0;
   std::uint64_t sequence_ = 0;

@@ -3,6 +3,7 @@
 #include "reinstall/install_flow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/download_engine.h"
@@ -54,6 +55,10 @@ TEST_F(InstallFlow, ProgressTexts) {
        "0.88KB", "100.00%", 99, ""},
       {"no time left yet", TaskState{3, 1000, 0, 0, 0}, "0.98KB", "0.00KB/S", "0KB", "0.00%", 0, "网络正在连接中......"},
       {"no answer", std::nullopt, "", "", "", "0.00%", 0, ""},
+      {"a NaN fraction and negative counts", TaskState{3, -1, -2048, std::nanf(""), -5}, "0KB", "0.00KB/S", "0KB",
+       "0.00%", 0, ""},
+      {"a fraction far past the end", TaskState{3, 4096, 2048, 1e28f, 1024}, "4KB", "1.00KB/S", "2KB", "100.00%", 100,
+       ""},
       {"an engine error is not shown", TaskState{1, 2048, 1024, 0.5f, 0}, "2KB", "0.00KB/S", "1KB", "50.00%", 50,
        "网络正在连接中......"},
   };
@@ -183,6 +188,67 @@ TEST_F(InstallFlow, OnlyTheButtonColumnInstallsAndABuildWithoutPayloadRefusesFir
     EXPECT_TRUE(m.engine_sdk.calls.empty()) << "nothing downloaded";
     EXPECT_TRUE(m.ui.balloons.empty());
   });
+}
+
+TEST_F(InstallFlow, ALineGhostCouldNotRunIsRefusedBeforeAnyRequest) {
+  const std::string long_name(48, 'm');
+  const struct {
+    const char* what;
+    std::function<void(fakes::FakeVolumes&)> drives;
+    std::string section;
+    std::string refusal;
+  } cases[] = {
+      {"the system drive does not answer", [](auto& v) { v.devices.erase('C'); }, "win7",
+       "无法识别系统盘所在的硬盘分区，本次操作已取消！"},
+      {"the system drive is partition 0", [](auto& v) { v.set_drive('C', 0, 0); }, "win7",
+       "无法识别系统盘所在的硬盘分区，本次操作已取消！"},
+      {"the working root's drive does not answer", [](auto& v) { v.devices.erase('E'); }, "win7",
+       "镜像的存放位置E:\\tesmo不是本机硬盘的分区，本次操作已取消！"},
+      {"the working root's drive is partition 0", [](auto& v) { v.set_drive('E', 1, 0); }, "win7",
+       "镜像的存放位置E:\\tesmo不是本机硬盘的分区，本次操作已取消！"},
+      {"a long name with long numbers passes 127 bytes",
+       [](auto& v) {
+         v.set_drive('C', 0, 2000000000);
+         v.set_drive('E', 1999999999, 2000000000);
+       },
+       long_name, "此系统的镜像名称太长，无法安装，请选择其他系统！"},
+  };
+  run([&] {
+    for (const auto& c : cases) {
+      m.volumes.set_drive('C', 0, 1);
+      m.volumes.set_drive('E', 0, 5);
+      c.drives(m.volumes);
+      app.state.catalog_sections = {c.section};
+      const std::size_t writes = m.files.written.size();
+      m.ui.messages.clear();
+      m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
+      ASSERT_EQ(m.ui.messages.size(), 1u) << c.what;
+      EXPECT_EQ(m.ui.messages[0].text, c.refusal) << c.what;
+      EXPECT_EQ(page(), 1) << c.what;
+      EXPECT_EQ(app.state.chosen_section, "") << c.what;
+      EXPECT_EQ(app.state.busy_state, BusyState::Idle) << c.what;
+      EXPECT_TRUE(m.engine_sdk.calls.empty()) << c.what << ": nothing asked of the engine";
+      EXPECT_TRUE(m.ui.balloons.empty()) << c.what;
+      EXPECT_EQ(m.files.written.size(), writes) << c.what;
+    }
+  });
+}
+
+TEST_F(InstallFlow, ALongNameWithOrdinaryNumbersStillInstalls) {
+  const std::string long_name(48, 'm');
+  m.files.add_file("E:\\tesmo\\" + long_name + ".gho", "IMAGE");
+  run([&] {
+    app.state.catalog_sections = {long_name};
+    m.ui.at(150, [&] {
+      m.ui.raise(forms::reboot_countdown_window::按钮1, ui::Event::clicked);
+      m.ui.request_close(ui::WindowId::RebootCountdownWindow);
+    });
+    m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
+    EXPECT_TRUE(m.ui.messages.empty());
+  });
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"),
+            "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\" + long_name + ".gho:1,dst=1:1 -fx -sure -rb");
+  EXPECT_FALSE(m.power.calls.empty());
 }
 
 TEST(PercentText, TwoDecimalsHalvesAwayFromZero) {

@@ -73,6 +73,23 @@ TEST_F(RebootCountdown, InstallNowStopsTheCountdownAndInstalls) {
   EXPECT_EQ(m.power.calls, restart_calls()) << "once";
 }
 
+TEST_F(RebootCountdown, AWorkingRootDriveGoneByTheEndIsRefusedWithNothingWritten) {
+  count_down([&] {
+    m.ui.at(5600, [&] {
+      m.volumes.devices.erase('E');
+      m.ui.raise(rc::按钮1, ui::Event::clicked);
+      ASSERT_EQ(m.ui.messages.size(), 1u);
+      EXPECT_EQ(m.ui.messages[0].text, "镜像的存放位置E:\\tesmo不是本机硬盘的分区，本次操作已取消！");
+      EXPECT_TRUE(m.ui.is_open(rc::kWindow));
+      m.ui.raise(rc::按钮2, ui::Event::clicked);
+    });
+  });
+  EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
+  EXPECT_FALSE(m.files.file_exists("C:\\rdos.ima"));
+  EXPECT_TRUE(m.processes.command_lines.empty());
+  EXPECT_TRUE(m.power.calls.empty());
+}
+
 TEST_F(RebootCountdown, CancelWhileTheSetUpRunsIsTooLate) {
   count_down([&] {
     m.ui.at(1500, [&] {

@@ -2,6 +2,10 @@
 // BackupRestorePage of the running program.
 #include "reinstall/system_restore.h"
 
+#include <optional>
+
+#include "reinstall/system_backup.h"
+
 #include "forms/system_backup_confirm_window.h"
 #include "forms/system_restore_window.h"
 #include "running_program.h"
@@ -100,7 +104,7 @@ TEST_F(SystemWindows, RestoreWithoutBackupBrowsesAndKeepsTheLastChoice) {
     EXPECT_EQ(m.ui.number(rw::编辑框1, Property::text_colour), 255);
     EXPECT_EQ(restore_disabled(), 1);
     m.ui.raise(rw::按钮2, ui::Event::clicked);
-    EXPECT_FALSE(restarted()) << "disabled: the click does nothing here either";
+    EXPECT_TRUE(m.ui.messages.empty()) << "disabled: the handler would have refused the red text with a box";
 
     m.ui.raise(rw::按钮1, ui::Event::clicked);
     EXPECT_EQ(box(), "E:\\images\\x.gho");
@@ -125,6 +129,8 @@ TEST_F(SystemWindows, BrowseCancelledBeforeAnyChoiceDisablesTheRestore) {
       m.ui.raise(rw::按钮1, ui::Event::clicked);
       EXPECT_EQ(box(), "E:\\tesmo\\wkt.gho");
       EXPECT_EQ(restore_disabled(), 1);
+      m.ui.raise(rw::按钮2, ui::Event::clicked);
+      EXPECT_FALSE(restarted()) << "disabled: the backup the box names is not restored";
       m.ui.raise(rw::按钮1, ui::Event::clicked);
     });
     open_restore_window([&] {
@@ -133,27 +139,37 @@ TEST_F(SystemWindows, BrowseCancelledBeforeAnyChoiceDisablesTheRestore) {
       EXPECT_EQ(restore_disabled(), 1) << "no choice survives the closed window";
     });
   });
+  EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
 }
 
 TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
-  const std::string too_long = "E:\\" + std::string(70, 'a') + "\\x.gho";
+  const std::string symbols = "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！";
+  const std::string no_partition = "镜像所在的位置不是本机硬盘的分区，请把镜像放到本机硬盘后重试！";
+  const std::string too_long = "镜像路径太长，请把镜像放到较短的路径后重试！";
   const struct {
     std::string path;
-    bool refused;
+    std::string refusal;  // empty: accepted
   } cases[] = {
-      {"E:\\tesmo\\wkt.gho", false},
-      {"E:\\my images\\x.gho", true},
-      {"E:\\镜像\\x.gho", true},
-      {"E:\\a\tb.gho", true},
-      {"E:\\a,b.gho", true}, {"E:\\a;b.gho", true}, {"E:\\a=b.gho", true}, {"E:\\a%b.gho", true},
-      {"E:\\a&b.gho", true}, {"E:\\a|b.gho", true}, {"E:\\a<b.gho", true}, {"E:\\a>b.gho", true},
-      {"E:\\a^b.gho", true}, {"E:\\a\"b.gho", true},
-      {"E:\\(x)_[1]-{2}!#$'@~.gho", false},
-      {"\\\\server\\share\\x.gho", true},  // no drive: no disk or partition for Ghost
-      {"F:\\x.gho", true},                // a drive Windows numbers no partition for
-      {"G:\\x.gho", true},                // partition 0 of a disk
-      {too_long, true},
-      {"E:\\" + std::string(60, 'a') + "\\x.gho", false},
+      {"E:\\tesmo\\wkt.gho", ""},
+      {"e:\\tesmo\\wkt.gho", ""},
+      {"E:\\my images\\x.gho", symbols},
+      {"E:\\镜像\\x.gho", symbols},
+      {"E:\\a\tb.gho", symbols},
+      {"E:\\a,b.gho", symbols}, {"E:\\a;b.gho", symbols}, {"E:\\a=b.gho", symbols}, {"E:\\a%b.gho", symbols},
+      {"E:\\a&b.gho", symbols}, {"E:\\a|b.gho", symbols}, {"E:\\a<b.gho", symbols}, {"E:\\a>b.gho", symbols},
+      {"E:\\a^b.gho", symbols}, {"E:\\a\"b.gho", symbols},
+      {"E:\\(x)_[1]-{2}!#$'@~.gho", ""},
+      {"\\\\server\\share\\x.gho", no_partition},  // no drive: no disk or partition for Ghost
+      {"E:", no_partition},                          // a bare drive
+      {"E:x.gho", no_partition},                     // relative to the drive's current folder
+      {"E:\\x.gho:stream", no_partition},            // a stream of the file
+      {"E:\\x.gho:", no_partition},
+      {"E:/x.gho", no_partition},
+      {"5:\\x.gho", no_partition},
+      {"F:\\x.gho", no_partition},                   // a drive Windows numbers no partition for
+      {"G:\\x.gho", no_partition},                   // partition 0 of a disk
+      {"E:\\" + std::string(70, 'a') + "\\x.gho", too_long},
+      {"E:\\" + std::string(60, 'a') + "\\x.gho", ""},
   };
   for (const auto& c : cases) {
     ReinstallMachine machine;
@@ -161,19 +177,49 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
     machine.volumes.set_drive('E', 0, 5);
     machine.volumes.set_drive('G', 1, 0);
     restore_from_image(machine.app, c.path);
-    EXPECT_EQ(machine.ui.messages.size(), c.refused ? 1u : 0u) << c.path;
-    EXPECT_EQ(machine.files.written.empty(), c.refused) << c.path;
-    EXPECT_EQ(machine.power.calls.empty(), c.refused) << c.path;
+    const bool refused = !c.refusal.empty();
+    ASSERT_EQ(machine.ui.messages.size(), refused ? 1u : 0u) << c.path;
+    if (refused) EXPECT_EQ(machine.ui.messages[0].text, c.refusal) << c.path;
+    EXPECT_EQ(machine.files.written.empty(), refused) << c.path;
+    EXPECT_EQ(machine.power.calls.empty(), refused) << c.path;
   }
-  ReinstallMachine machine;
-  restore_from_image(machine.app, "E:\\my images\\x.gho");
-  EXPECT_EQ(machine.ui.messages.at(0).text,
-            "镜像路径中不能有空格、中文或 , ; = % & | < > ^ \" 等符号，请把镜像放到其他路径后重试！");
-  machine.volumes.set_drive('E', 0, 5);
-  restore_from_image(machine.app, too_long);
-  EXPECT_EQ(machine.ui.messages.at(1).text, "镜像路径太长，请把镜像放到较短的路径后重试！");
-  restore_from_image(machine.app, "\\\\server\\share\\x.gho");
-  EXPECT_EQ(machine.ui.messages.at(2).text, "镜像所在的位置不是本机硬盘的分区，请把镜像放到本机硬盘后重试！");
+}
+
+TEST_F(SystemWindows, ASystemPartitionWithoutNumbersRefusesBothSetUps) {
+  const struct {
+    const char* what;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> system;  // device and partition; none: no answer
+  } cases[] = {{"the system drive does not answer", std::nullopt}, {"partition 0", std::pair(0u, 0u)}};
+  for (const auto& c : cases) {
+    ReinstallMachine machine;
+    machine.volumes.set_drive('E', 0, 5);
+    if (c.system) machine.volumes.set_drive('C', c.system->first, c.system->second);
+    machine.app.state.working_root = "E:\\tesmo";
+    backup_system_partition(machine.app);
+    restore_from_image(machine.app, "E:\\tesmo\\wkt.gho");
+    const std::string refusal = "无法识别系统盘所在的硬盘分区，本次操作已取消！";
+    ASSERT_EQ(machine.ui.messages.size(), 2u) << c.what;
+    EXPECT_EQ(machine.ui.messages[0].text, refusal) << c.what;
+    EXPECT_EQ(machine.ui.messages[1].text, refusal) << c.what;
+    EXPECT_TRUE(machine.files.written.empty()) << c.what;
+    EXPECT_TRUE(machine.processes.command_lines.empty()) << c.what;
+    EXPECT_TRUE(machine.power.calls.empty()) << c.what;
+  }
+}
+
+TEST_F(SystemWindows, BackupToAWorkingRootWithoutNumbersIsRefusedInTheWindow) {
+  m.volumes.devices.erase('E');
+  with_backup_window([&] {
+    EXPECT_EQ(m.ui.text(bw::标签1, Property::caption), "即将把C盘（1:1）系统备份到E:\\tesmo\\wkt.gho");
+    m.ui.raise(bw::按钮1, ui::Event::clicked);
+    ASSERT_EQ(m.ui.messages.size(), 1u);
+    EXPECT_EQ(m.ui.messages[0].text, "镜像的存放位置E:\\tesmo不是本机硬盘的分区，本次操作已取消！");
+    EXPECT_TRUE(m.ui.is_open(bw::kWindow));
+  });
+  EXPECT_FALSE(m.files.file_exists("C:\\ghostwj.bat"));
+  EXPECT_FALSE(m.files.file_exists("C:\\rdos.ima"));
+  EXPECT_TRUE(m.processes.command_lines.empty());
+  EXPECT_FALSE(restarted());
 }
 
 TEST_F(SystemWindows, ABuildWithoutPayloadRefusesBothAndKeepsTheWindowOpen) {

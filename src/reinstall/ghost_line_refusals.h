@@ -1,0 +1,33 @@
+#pragma once
+// Ghost, after the restart, acts only on a line that names partitions by real
+// disk and partition numbers and that DOS reads whole. Every set-up asks here
+// before it writes anything, so that no restart ends in a line Ghost cannot
+// run; the install asks before its download too.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+
+namespace korvane::reinstall {
+
+// COMMAND.COM reads at most 127 bytes of a batch line.
+inline constexpr std::size_t kMaxDosLine = 127;
+
+// True when the drive of `path` is a partition Ghost can address: Windows
+// gives it a disk and a partition number from 1.
+bool is_addressable_partition(platform::Volumes& volumes, std::string_view path);
+// True when the line's GBK bytes fit in one DOS batch line.
+bool fits_dos_line(const platform::TextCodec& codec, std::string_view line);
+
+// Why the system partition cannot stand in a Ghost line; empty when it can.
+std::string system_partition_refusal(app::App& app);
+// Why the catalogue image of `section` cannot be installed; empty when it can.
+std::string catalog_install_refusal(app::App& app, std::string_view section);
+// Why the system partition cannot be backed up into the working root; empty when it can.
+std::string system_backup_refusal(app::App& app);
+
+// Shows a non-empty `refusal` in a message box; true when it did.
+bool refused_with_box(app::App& app, std::string_view refusal);
+
+}  // namespace korvane::reinstall
