@@ -178,6 +178,8 @@ TEST_F(BootIniEntry, StartingStatesLeftByEarlierRuns) {
 
 // Lines ended by a bare CR are lines too: nothing is glued onto them, and a
 // second set-up finds its own entry again and keeps the first boot.bak.
+// Every line keeps its text; our entry stands on a CRLF line of its own, so a
+// reader that splits on LF does not run it into the line before.
 TEST_F(BootIniEntry, ABareCarriageReturnEndsALine) {
   const std::string bare_cr =
       "[boot loader]\rtimeout=30\rdefault=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r[operating systems]\r"
@@ -186,7 +188,7 @@ TEST_F(BootIniEntry, ABareCarriageReturnEndsALine) {
   ASSERT_TRUE(add_boot_ini_entry(m.app));
   const std::string expected =
       "[boot loader]\rtimeout=5\rdefault=C:\\grldr\r[operating systems]\r"
-      "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\"\r"
+      "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\"\r\n"
       "C:\\grldr=" + title_gbk() + "\r\n";
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), expected);
 
