@@ -178,6 +178,15 @@ TEST_F(BootIniEntry, StartingStatesLeftByEarlierRuns) {
 
 // Lines ended by a bare CR are lines too: nothing is glued onto them, and a
 // second set-up finds its own entry again and keeps the first boot.bak.
+TEST_F(BootIniEntry, ATitleWithoutGbkChangesNothing) {
+  m.files.add_file("C:\\boot.ini", kXpBootIni, read_only | hidden | system);
+  m.codec.without_gbk = true;
+  EXPECT_FALSE(add_boot_ini_entry(m.app));
+  EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), kXpBootIni);
+  EXPECT_EQ(m.files.file_attributes("C:\\boot.ini"), read_only | hidden | system);
+  EXPECT_FALSE(m.files.file_exists("C:\\boot.bak"));
+}
+
 // Every line keeps its text; our entry stands on a CRLF line of its own, so a
 // reader that splits on LF does not run it into the line before.
 TEST_F(BootIniEntry, ABareCarriageReturnEndsALine) {

@@ -52,6 +52,8 @@ TEST(RestartSetUp, AFailedStepRestartsNothing) {
          m.files.attributes["C:\\GHOSTWJ.BAT"] = directory;
        },
        "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
+      {"GBK cannot be had for the line", [](ReinstallMachine& m) { m.codec.without_gbk = true; },
+       "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
       {"bcdedit cannot give the entry its device",
        [&](ReinstallMachine& m) { m.processes.exit_codes[device] = 1; },
        "添加启动项失败，本次操作已取消，系统不会重启！", 2},
