@@ -38,6 +38,8 @@ void fail_step(app::App& app, std::string_view what) {
 
 }  // namespace
 
+bool may_close_outside_set_up(app::App& app) { return !app.state.restart_setup_running; }
+
 bool refused_without_boot_payload(app::App& app) {
   const std::string refusal = boot_payload_refusal(app.ports.resources);
   if (!refusal.empty()) refuse(app, refusal);
