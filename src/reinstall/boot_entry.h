@@ -1,6 +1,7 @@
 #pragma once
-// The boot entry that hands the next start to grldr once: through bcdedit on
-// Windows 7 to 10, through boot.ini on the others.
+// The boot entry that hands the next start to grldr once: through bcdedit
+// where the Windows boot manager starts (Vista and later), through boot.ini
+// on 2000, XP and Server 2003.
 #include <array>
 #include <string>
 #include <string_view>
