@@ -2,6 +2,7 @@
 
 #include "forms/dialog_controls.h"
 #include "reinstall/reboot_countdown.h"
+#include "reinstall/restart_setup.h"
 
 namespace korvane::forms::reboot_countdown_window {
 namespace {
@@ -29,8 +30,10 @@ const ui::WindowTemplate kTemplate{
 using app::handler;
 using ui::Event;
 
-// No may_close: the close box and Esc close the window without installing.
+// The close box and Esc close the window without installing, except while
+// the install's set-up runs.
 const app::EventBinding kBindings[] = {
+    {window, Event::may_close, handler<&reinstall::may_close_outside_set_up>()},
     {window, Event::created, handler<&reinstall::start_countdown>()},
     {时钟1, Event::timer_tick, handler<&reinstall::countdown_tick>()},
     {按钮1, Event::clicked, handler<&reinstall::confirm_install_now>()},

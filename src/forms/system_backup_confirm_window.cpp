@@ -1,6 +1,7 @@
 #include "forms/system_backup_confirm_window.h"
 
 #include "forms/dialog_controls.h"
+#include "reinstall/restart_setup.h"
 #include "reinstall/system_backup.h"
 
 namespace korvane::forms::system_backup_confirm_window {
@@ -29,6 +30,7 @@ using app::handler;
 using ui::Event;
 
 const app::EventBinding kBindings[] = {
+    {window, Event::may_close, handler<&reinstall::may_close_outside_set_up>()},
     {window, Event::created, handler<&reinstall::show_system_backup_target>()},
     {按钮1, Event::clicked, handler<&reinstall::confirm_system_backup>()},
     {按钮2, Event::clicked, handler<&reinstall::cancel_system_backup>()},

@@ -1,6 +1,7 @@
 #include "forms/system_restore_window.h"
 
 #include "forms/dialog_controls.h"
+#include "reinstall/restart_setup.h"
 #include "reinstall/system_restore.h"
 
 namespace korvane::forms::system_restore_window {
@@ -46,6 +47,7 @@ using app::handler;
 using ui::Event;
 
 const app::EventBinding kBindings[] = {
+    {window, Event::may_close, handler<&reinstall::may_close_outside_set_up>()},
     {window, Event::created, handler<&reinstall::show_restore_image>()},
     {按钮1, Event::clicked, handler<&reinstall::browse_restore_image>()},
     {按钮2, Event::clicked, handler<&reinstall::confirm_system_restore>()},

@@ -54,7 +54,12 @@ bool add_bcd_boot_entry(app::App& app) {
   bool entry_made = true;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const std::optional<std::uint32_t> exit_code = ports.processes.run_hidden_and_wait(commands[i], keep_window_alive);
-    if (!exit_code || (i >= kFirstRequiredCommand && i <= kLastRequiredCommand && *exit_code != 0)) entry_made = false;
+    const bool required = i >= kFirstRequiredCommand && i <= kLastRequiredCommand;
+    if (!exit_code || (required && *exit_code != 0)) entry_made = false;
+    // An entry that is not aimed at grldr.mbr, or not in the menu, must never
+    // become the next start; and with the set-up cancelled the menu's
+    // time-out stays the user's.
+    if (required && !entry_made) break;
     if (i + 1 < commands.size()) ports.ui.process_events();
   }
   return entry_made;

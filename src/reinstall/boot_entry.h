@@ -1,6 +1,7 @@
 #pragma once
-// The boot entry that hands the next start to grldr once: through bcdedit on
-// Windows 7 to 10, through boot.ini on the others.
+// The boot entry that hands the next start to grldr once: through bcdedit
+// where the Windows boot manager starts (Vista and later), through boot.ini
+// on 2000, XP and Server 2003.
 #include <array>
 #include <string>
 #include <string_view>
@@ -17,10 +18,11 @@ inline constexpr std::string_view kBootEntryId = "{ffffffff-8d96-11de-8e71-fffff
 std::array<std::string, 6> bcd_boot_entry_commands(std::string_view title, std::string_view system_folder);
 
 // Keeps bcdedit.exe in the program's folder, then runs the six command lines
-// hidden, one after the other, each waited for; a failing one does not stop
-// the others. True when the entry is made: every command started and those
-// that point the entry at grldr.mbr and make it the next start succeeded
-// (creating an entry that exists fails harmlessly).
+// hidden, one after the other, each waited for. True when the entry is made:
+// every command started and those that point the entry at grldr.mbr and make
+// it the next start succeeded (creating an entry that exists fails
+// harmlessly). The first of those that fails ends the run, so the entry never
+// becomes the next start unless it is aimed at grldr.mbr and in the menu.
 bool add_bcd_boot_entry(app::App& app);
 
 // Makes grldr the default entry of boot.ini with a 5-second menu, after saving

@@ -24,8 +24,8 @@ bool write_boot_files(app::App& app) {
   all_written = write_carried_file(app, kGrldr) && all_written;
   all_written = write_carried_file(app, kMenuLst) && all_written;
   // The boot manager of Vista and later starts grldr through grldr.mbr.
-  const sysinfo::NtVersionCode nt = sysinfo::nt_version_code(app.ports.windows_version);
-  if (nt == 4 || nt == 5 || nt == 6) all_written = write_carried_file(app, kGrldrMbr) && all_written;
+  if (sysinfo::starts_through_boot_manager(sysinfo::nt_version_code(app.ports.windows_version)))
+    all_written = write_carried_file(app, kGrldrMbr) && all_written;
   return all_written;
 }
 

@@ -89,6 +89,16 @@ Placement locate(std::string_view file, const std::vector<Line>& lines, std::str
   return placement;
 }
 
+// The file up to the end of `line`, whose line end is made CRLF when it is a
+// bare CR or missing: what follows then starts a line of its own also for a
+// reader that splits lines on LF only (as boot.ini's readers may).
+std::string through_line_ending_in_crlf(std::string_view file, const Line& line) {
+  std::string out(file.substr(0, line.text_end));
+  const std::string_view ending = file.substr(line.text_end, line.end - line.text_end);
+  out.append(ending.empty() || ending == "\r" ? kNewLine : ending);
+  return out;
+}
+
 }  // namespace
 
 std::string set_profile_value(std::string_view file, std::string_view section, std::string_view key,
@@ -105,15 +115,11 @@ std::string set_profile_value(std::string_view file, std::string_view section, s
   }
   if (placement.section_line) {
     const Line& line = lines[placement.last_content_line];
-    // A last line without its own line end gets one before the new key.
-    const bool ends_line = line.text_end != line.end;
-    out.append(file.substr(0, line.end));
-    if (!ends_line) out.append(kNewLine);
+    out = through_line_ending_in_crlf(file, line);
     out.append(key_line).append(kNewLine).append(file.substr(line.end));
     return out;
   }
-  out.append(file);
-  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out.append(kNewLine);
+  if (!lines.empty()) out = through_line_ending_in_crlf(file, lines.back());
   out.append("[").append(section).append("]").append(kNewLine).append(key_line).append(kNewLine);
   return out;
 }

@@ -12,7 +12,8 @@ namespace korvane::reinstall {
 
 // The file with key=value set in the section: an existing key's line is
 // replaced in place, a new key follows the section's last line, a new section
-// goes at the end of the file.
+// goes at the end of the file. What is added always starts after a CRLF: a
+// line before it that ends in a bare CR or has no line end gets CRLF instead.
 std::string set_profile_value(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view value);
 

@@ -38,6 +38,8 @@ void fail_step(app::App& app, std::string_view what) {
 
 }  // namespace
 
+bool may_close_outside_set_up(app::App& app) { return !app.state.restart_setup_running; }
+
 bool refused_without_boot_payload(app::App& app) {
   const std::string refusal = boot_payload_refusal(app.ports.resources);
   if (!refusal.empty()) refuse(app, refusal);
@@ -49,6 +51,7 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
   const RunningFlag running(app.state.restart_setup_running);
 
   const sysinfo::OsCode code = sysinfo::os_code_from_name(app.ports.windows_version, app.ports.registry);
+  const sysinfo::NtVersionCode nt = sysinfo::nt_version_code(app.ports.windows_version);
   if (!write_boot_files(app)) {
     fail_step(app, "写入引导文件失败");
     return false;
@@ -57,7 +60,7 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
     fail_step(app, "写入" + ghost_batch_path(app.ports.shell) + "失败");
     return false;
   }
-  const bool entry_made = sysinfo::uses_bcd_boot_entry(code) ? add_bcd_boot_entry(app) : add_boot_ini_entry(app);
+  const bool entry_made = sysinfo::uses_bcd_boot_entry(code, nt) ? add_bcd_boot_entry(app) : add_boot_ini_entry(app);
   if (!entry_made) {
     fail_step(app, "添加启动项失败");
     return false;

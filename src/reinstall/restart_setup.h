@@ -18,6 +18,11 @@ namespace korvane::reinstall {
 // was requested.
 bool set_up_restart(app::App& app, std::string_view ghost_line);
 
+// The close request (close box, Esc) of the windows that start a set-up:
+// refused while a set-up runs, whose restart can no longer be called back,
+// allowed otherwise.
+bool may_close_outside_set_up(app::App& app);
+
 // When the build lacks a boot file, shows why no set-up can be made and
 // answers true; the caller then changes nothing.
 bool refused_without_boot_payload(app::App& app);

@@ -21,7 +21,16 @@ NtVersionCode nt_version_code_for(std::uint32_t reported_version);
 OsCode os_code_from_name(platform::WindowsVersion& windows, platform::Registry& registry);
 NtVersionCode nt_version_code(platform::WindowsVersion& windows);
 
-// Windows 7, 8, 8.1 and 10 take their boot entry through bcdedit; all others through boot.ini.
-constexpr bool uses_bcd_boot_entry(OsCode code) { return code >= 7 && code <= 10; }
+// Vista and later as reported to this program (6.0 to 6.2): the Windows boot
+// manager starts, which reads the boot configuration and never boot.ini.
+constexpr bool starts_through_boot_manager(NtVersionCode nt) { return nt == 4 || nt == 5 || nt == 6; }
+
+// Windows 7, 8, 8.1 and 10 by name, and every system whose boot manager reads
+// no boot.ini (Vista and the servers of 2008 to 2012 R2, which have no name
+// code), take their boot entry through bcdedit; 2000, XP and Server 2003
+// through boot.ini.
+constexpr bool uses_bcd_boot_entry(OsCode code, NtVersionCode nt) {
+  return (code >= 7 && code <= 10) || starts_through_boot_manager(nt);
+}
 
 }  // namespace korvane::sysinfo

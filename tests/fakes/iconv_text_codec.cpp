@@ -44,10 +44,18 @@ bool convert(const char* to, const char* from, std::string_view in, std::string&
 }  // namespace
 
 bool IconvTextCodec::gbk_to_utf8(std::string_view gbk, std::string& out) const {
+  if (without_gbk) {
+    out.clear();
+    return gbk.empty();
+  }
   return convert("UTF-8", "CP936", gbk, out, "\xEF\xBF\xBD", false);
 }
 
 bool IconvTextCodec::utf8_to_gbk(std::string_view utf8, std::string& out) const {
+  if (without_gbk) {
+    out.clear();
+    return utf8.empty();
+  }
   return convert("CP936", "UTF-8", utf8, out, "?", true);
 }
 

@@ -37,16 +37,29 @@ TEST(BcdBootEntry, DeviceIsTheDriveOfTheSystemFolder) {
   EXPECT_EQ(m.processes.command_lines[1], "bcdedit /set {ffffffff-8d96-11de-8e71-ffffffffffff} device partition=E:");
 }
 
-// A failing command does not stop the others; the entry counts as made only
-// when the commands that aim it at grldr.mbr and make it the next start succeeded.
+// The entry counts as made only when the commands that aim it at grldr.mbr
+// and make it the next start succeeded; the first of them that fails ends the
+// run, so a half-made entry never becomes the next start.
 TEST(BcdBootEntry, MadeOnlyWhenItIsAimedAndNextInLine) {
   const auto commands = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\");
-  for (std::size_t failing = 0; failing < commands.size(); ++failing) {
+  const struct {
+    std::size_t failing;
+    bool made;
+    std::size_t runs;
+  } cases[] = {
+      {0, true, 6},   // /create: the entry exists already
+      {1, false, 2},  // device: no /displayorder, /bootsequence or /timeout
+      {2, false, 3},  // path
+      {3, false, 4},  // /displayorder: never the next start
+      {4, false, 5},  // /bootsequence: the menu's time-out stays the user's
+      {5, true, 6},   // /timeout: the menu's, not the entry's
+  };
+  for (const auto& c : cases) {
     ReinstallMachine m;
-    m.processes.exit_codes[commands[failing]] = 1;
-    const bool harmless = failing == 0 || failing == 5;  // the entry exists already; the menu's time-out
-    EXPECT_EQ(add_bcd_boot_entry(m.app), harmless) << commands[failing];
-    EXPECT_EQ(m.processes.command_lines.size(), 6u) << commands[failing];
+    m.processes.exit_codes[commands[c.failing]] = 1;
+    EXPECT_EQ(add_bcd_boot_entry(m.app), c.made) << commands[c.failing];
+    const std::vector<std::string> run(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(c.runs));
+    EXPECT_EQ(m.processes.command_lines, run) << commands[c.failing];
   }
 
   ReinstallMachine nothing_starts;
@@ -165,6 +178,17 @@ TEST_F(BootIniEntry, StartingStatesLeftByEarlierRuns) {
 
 // Lines ended by a bare CR are lines too: nothing is glued onto them, and a
 // second set-up finds its own entry again and keeps the first boot.bak.
+TEST_F(BootIniEntry, ATitleWithoutGbkChangesNothing) {
+  m.files.add_file("C:\\boot.ini", kXpBootIni, read_only | hidden | system);
+  m.codec.without_gbk = true;
+  EXPECT_FALSE(add_boot_ini_entry(m.app));
+  EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), kXpBootIni);
+  EXPECT_EQ(m.files.file_attributes("C:\\boot.ini"), read_only | hidden | system);
+  EXPECT_FALSE(m.files.file_exists("C:\\boot.bak"));
+}
+
+// Every line keeps its text; our entry stands on a CRLF line of its own, so a
+// reader that splits on LF does not run it into the line before.
 TEST_F(BootIniEntry, ABareCarriageReturnEndsALine) {
   const std::string bare_cr =
       "[boot loader]\rtimeout=30\rdefault=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r[operating systems]\r"
@@ -173,7 +197,7 @@ TEST_F(BootIniEntry, ABareCarriageReturnEndsALine) {
   ASSERT_TRUE(add_boot_ini_entry(m.app));
   const std::string expected =
       "[boot loader]\rtimeout=5\rdefault=C:\\grldr\r[operating systems]\r"
-      "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\"\r"
+      "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\"\r\n"
       "C:\\grldr=" + title_gbk() + "\r\n";
   EXPECT_EQ(m.files.bytes_of("C:\\boot.ini"), expected);
 

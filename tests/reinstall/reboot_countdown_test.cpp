@@ -90,16 +90,20 @@ TEST_F(RebootCountdown, AWorkingRootDriveGoneByTheEndIsRefusedWithNothingWritten
   EXPECT_TRUE(m.power.calls.empty());
 }
 
-TEST_F(RebootCountdown, CancelWhileTheSetUpRunsIsTooLate) {
+// 取消, the close box and Esc (a close request) during every bcdedit run.
+TEST_F(RebootCountdown, CancelOrCloseWhileTheSetUpRunsIsTooLate) {
   count_down([&] {
     m.ui.at(1500, [&] {
-      m.processes.on_start = [&](const std::string&) { m.ui.raise(rc::按钮2, ui::Event::clicked); };
+      m.processes.on_start = [&](const std::string&) {
+        m.ui.raise(rc::按钮2, ui::Event::clicked);
+        m.ui.request_close(rc::kWindow);
+      };
       m.ui.raise(rc::按钮1, ui::Event::clicked);
       EXPECT_TRUE(m.ui.is_open(rc::kWindow)) << "the restart is on its way";
       EXPECT_EQ(m.ui.number(mw::选择夹EX1, Property::current_page), 5);
       m.processes.on_start = nullptr;
-      m.ui.raise(rc::按钮2, ui::Event::clicked);
-      EXPECT_FALSE(m.ui.is_open(rc::kWindow)) << "once the set-up is over, 取消 closes the window";
+      m.ui.request_close(rc::kWindow);
+      EXPECT_FALSE(m.ui.is_open(rc::kWindow)) << "once the set-up is over, the close box closes the window";
     });
   });
   EXPECT_TRUE(installed());

@@ -36,7 +36,9 @@ TEST(RestartSetUp, WritesEverythingThenRestarts) {
 // Each failed step: one message naming it, no restart, no boot entry, and no
 // ghostwj.bat left behind for an earlier entry to run.
 TEST(RestartSetUp, AFailedStepRestartsNothing) {
-  const auto bootsequence = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\")[4];
+  const auto commands = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\");
+  const auto& device = commands[1];
+  const auto& bootsequence = commands[4];
   const struct {
     const char* what;
     std::function<void(ReinstallMachine&)> arrange;
@@ -50,9 +52,14 @@ TEST(RestartSetUp, AFailedStepRestartsNothing) {
          m.files.attributes["C:\\GHOSTWJ.BAT"] = directory;
        },
        "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
+      {"GBK cannot be had for the line", [](ReinstallMachine& m) { m.codec.without_gbk = true; },
+       "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
+      {"bcdedit cannot give the entry its device",
+       [&](ReinstallMachine& m) { m.processes.exit_codes[device] = 1; },
+       "添加启动项失败，本次操作已取消，系统不会重启！", 2},
       {"bcdedit cannot make the entry the next start",
        [&](ReinstallMachine& m) { m.processes.exit_codes[bootsequence] = 1; },
-       "添加启动项失败，本次操作已取消，系统不会重启！", 6},
+       "添加启动项失败，本次操作已取消，系统不会重启！", 5},
       {"bcdedit cannot be started", [](ReinstallMachine& m) { m.processes.exit_code.reset(); },
        "添加启动项失败，本次操作已取消，系统不会重启！", 0},
       {"boot.ini cannot be saved",
@@ -76,6 +83,37 @@ TEST(RestartSetUp, AFailedStepRestartsNothing) {
     EXPECT_NE(m.files.bytes_of("C:\\ghostwj.bat"), kLine) << c.what;
     EXPECT_EQ(m.files.bytes_of("C:\\boot.ini").find("grldr"), std::string::npos) << c.what;
     EXPECT_FALSE(m.app.state.restart_setup_running) << c.what;
+  }
+}
+
+// The boot manager of Vista and later reads no boot.ini: there the entry goes
+// through bcdedit whatever the name's code; 2000, XP and 2003 keep boot.ini.
+TEST(RestartSetUp, TheBootEntryRoadFollowsTheBootManager) {
+  const struct {
+    const char* what;
+    std::uint32_t true_major, true_minor, reported_major, reported_minor;
+    std::uint8_t product_type;
+    bool bcdedit;
+  } cases[] = {
+      {"Vista", 6, 0, 6, 0, 1, true},
+      {"Server 2008", 6, 0, 6, 0, 3, true},
+      {"Server 2008 R2", 6, 1, 6, 1, 3, true},
+      {"Server 2012 R2", 6, 3, 6, 2, 3, true},
+      {"7", 6, 1, 6, 1, 1, true},
+      {"XP", 5, 1, 5, 1, 1, false},
+      {"Server 2003", 5, 2, 5, 2, 3, false},
+  };
+  for (const auto& c : cases) {
+    ReinstallMachine m;
+    m.windows_version.facts->true_major = c.true_major;
+    m.windows_version.facts->true_minor = c.true_minor;
+    m.windows_version.facts->product_type = c.product_type;
+    m.windows_version.reported = (c.reported_minor << 8) | c.reported_major;
+    m.files.add_file("C:\\boot.ini", "[boot loader]\r\ntimeout=30\r\n");
+    EXPECT_TRUE(set_up_restart(m.app, kLine)) << c.what;
+    EXPECT_EQ(m.processes.command_lines.size(), c.bcdedit ? 6u : 0u) << c.what;
+    EXPECT_EQ(m.files.bytes_of("C:\\boot.ini").find("grldr") == std::string::npos, c.bcdedit) << c.what;
+    EXPECT_EQ(m.files.file_exists("C:\\grldr.mbr"), c.bcdedit) << c.what;
   }
 }
 

@@ -65,6 +65,35 @@ TEST_F(SystemWindows, BackupNamesTheSystemPartitionAndSavesIt) {
   EXPECT_TRUE(restarted());
 }
 
+// The close box and Esc (a close request) sent during every bcdedit run leave
+// the window open; once the set-up is over they close it again.
+TEST_F(SystemWindows, NeitherWindowClosesWhileItsSetUpRuns) {
+  m.files.add_file("E:\\tesmo\\wkt.gho", "BACKUP");
+  const struct {
+    mw::Control opener;
+    ui::WindowId window;
+    ui::Control go;
+  } windows[] = {{mw::图片按钮EX11, bw::kWindow, bw::按钮1}, {mw::图片按钮EX12, rw::kWindow, rw::按钮2}};
+  run([&] {
+    for (const auto& w : windows) {
+      open_window(w.opener, w.window, [&] {
+        int refused = 0;
+        m.processes.on_start = [&](const std::string&) {
+          m.ui.request_close(w.window);
+          refused += m.ui.is_open(w.window);
+        };
+        m.ui.raise(w.go, ui::Event::clicked);
+        m.processes.on_start = nullptr;
+        EXPECT_EQ(refused, 6);
+        EXPECT_TRUE(m.ui.is_open(w.window));
+        m.ui.request_close(w.window);
+        EXPECT_FALSE(m.ui.is_open(w.window));
+      });
+    }
+  });
+  EXPECT_EQ(m.power.calls.size(), 4u) << "both set-ups asked for the restart";
+}
+
 TEST_F(SystemWindows, BackupSaysCDriveWhateverTheLetter) {
   m.shell.folders[platform::SpecialFolder::windows] = "D:\\WINDOWS\\";
   m.volumes.set_drive('D', 1, 2);
@@ -179,7 +208,9 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
     restore_from_image(machine.app, c.path);
     const bool refused = !c.refusal.empty();
     ASSERT_EQ(machine.ui.messages.size(), refused ? 1u : 0u) << c.path;
-    if (refused) EXPECT_EQ(machine.ui.messages[0].text, c.refusal) << c.path;
+    if (refused) {
+      EXPECT_EQ(machine.ui.messages[0].text, c.refusal) << c.path;
+    }
     EXPECT_EQ(machine.files.written.empty(), refused) << c.path;
     EXPECT_EQ(machine.power.calls.empty(), refused) << c.path;
   }

@@ -56,9 +56,29 @@ TEST(OsCodes, EightPointOneIsNamedByItsTrueVersionButCodedByItsReportedOne) {
   m.windows_version.reported = get_version(6, 2, 9200);
   EXPECT_EQ(os_code_from_name(m.windows_version, m.registry), 9);
   EXPECT_EQ(nt_version_code(m.windows_version), 6);
-  EXPECT_TRUE(uses_bcd_boot_entry(9));
-  EXPECT_FALSE(uses_bcd_boot_entry(-1)) << "Vista and the servers go through boot.ini";
-  EXPECT_FALSE(uses_bcd_boot_entry(3));
+}
+
+// The boot manager of Vista and later reads no boot.ini: a system without a
+// name code still takes bcdedit when its reported version has the manager.
+TEST(OsCodes, TheBcdeditRoadByNameOrByBootManager) {
+  const struct {
+    const char* what;
+    OsCode code;
+    NtVersionCode nt;
+    bool bcdedit;
+  } cases[] = {
+      {"2000", 2, 1, false},
+      {"XP", 3, 2, false},
+      {"Server 2003 and XP x64 (no name code)", -1, 3, false},
+      {"Vista and Server 2008 (no name code)", -1, 4, true},
+      {"Server 2008 R2", -1, 5, true},
+      {"Server 2012 and 2012 R2", -1, 6, true},
+      {"7", 7, 5, true},
+      {"8.1", 9, 6, true},
+      {"10 with a manifest that admits it", 10, -1, true},
+      {"an unnamed, unknown version", -1, -1, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(uses_bcd_boot_entry(c.code, c.nt), c.bcdedit) << c.what;
 }
 
 }  // namespace

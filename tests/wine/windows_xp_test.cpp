@@ -35,8 +35,9 @@ TEST(WindowsXp, NamedWindowsXpWithItsCodesAndTheBootIniRoad) {
   EXPECT_EQ(sysinfo::os_full_name(m.windows_version, m.registry), "Windows XP");
   const sysinfo::OsCode os_code = sysinfo::os_code_from_name(m.windows_version, m.registry);
   EXPECT_EQ(os_code, 3);
-  EXPECT_FALSE(sysinfo::uses_bcd_boot_entry(os_code)) << "XP's boot entry goes into boot.ini";
-  EXPECT_EQ(sysinfo::nt_version_code(m.windows_version), 2);
+  const sysinfo::NtVersionCode nt = sysinfo::nt_version_code(m.windows_version);
+  EXPECT_EQ(nt, 2);
+  EXPECT_FALSE(sysinfo::uses_bcd_boot_entry(os_code, nt)) << "XP's boot entry goes into boot.ini";
 }
 
 TEST(WindowsXp, BootFilesWithoutTheBootManagersLoader) {

@@ -42,8 +42,15 @@ bool Win32TextCodec::utf8_to_gbk(std::string_view utf8, std::string& out) const 
   const int size = static_cast<int>(wide.size());
   BOOL used_default = FALSE;
   const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?", &used_default);
+  // Nothing for a non-empty text is a failure (no code page 936 on this
+  // system, for one), never an empty conversion.
+  if (length <= 0) return false;
   out.resize(static_cast<std::size_t>(length));
-  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), length, "?", &used_default);
+  if (WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), length, "?", &used_default) !=
+      length) {
+    out.clear();
+    return false;
+  }
   return exact && !used_default;
 }
 
