@@ -5,6 +5,7 @@
 #include "reinstall/boot_entry.h"
 #include "reinstall/boot_files.h"
 #include "reinstall/boot_payload.h"
+#include "reinstall/ghost_line_refusals.h"
 #include "reinstall/ghost_lines.h"
 #include "reinstall/reboot.h"
 #include "sysinfo/os_codes.h"
@@ -25,15 +26,11 @@ struct RunningFlag {
   bool& flag_;
 };
 
-void refuse(app::App& app, std::string_view text) {
-  app.ports.ui.message_box(text, "信息：", ui::MessageBoxStyle::ok);
-}
-
 void fail_step(app::App& app, std::string_view what) {
   const std::string batch = ghost_batch_path(app.ports.shell);
   app.ports.files.set_file_attributes(batch, platform::file_attribute::archive);
   app.ports.files.delete_file(batch);
-  refuse(app, std::string(what) + std::string(kNoRestart));
+  refused_with_box(app, std::string(what) + std::string(kNoRestart));
 }
 
 }  // namespace
@@ -41,9 +38,7 @@ void fail_step(app::App& app, std::string_view what) {
 bool may_close_outside_set_up(app::App& app) { return !app.state.restart_setup_running; }
 
 bool refused_without_boot_payload(app::App& app) {
-  const std::string refusal = boot_payload_refusal(app.ports.resources);
-  if (!refusal.empty()) refuse(app, refusal);
-  return !refusal.empty();
+  return refused_with_box(app, boot_payload_refusal(app.ports.resources));
 }
 
 bool set_up_restart(app::App& app, std::string_view ghost_line) {
