@@ -54,8 +54,9 @@ std::string speed_text(std::int32_t bytes_per_second) {
 float progress_percent(float fraction) {
   const double percent = static_cast<double>(fraction) * 100.0;
   // The engine's word is not trusted: NaN, infinities and values past either
-  // end would reach the progress bar's integer conversion and the "nan%" text.
-  if (!(percent >= 0.0)) return 0.0f;
+  // end would reach the progress bar's integer conversion and the "nan%" text,
+  // and -0.0 would show as "-0.00%".
+  if (!(percent > 0.0)) return 0.0f;
   return static_cast<float>(std::fmin(percent, 100.0));
 }
 

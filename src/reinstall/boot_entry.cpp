@@ -13,7 +13,7 @@ constexpr std::string_view kOperatingSystems = "operating systems";
 // The commands that point the entry at grldr.mbr and put it in line for the
 // next start: /create fails harmlessly when an earlier run made the entry, and
 // the menu's time-out is not the entry's.
-constexpr std::size_t kFirstRequiredCommand = 1, kLastRequiredCommand = 4;
+constexpr std::size_t kFirstRequiredCommand = 1, kNextStartCommand = 4;
 
 // boot.ini with grldr as the default entry and a 5-second menu.
 std::string with_grldr_entry(std::string_view file, std::string_view entry, std::string_view quoted_title) {
@@ -51,18 +51,19 @@ bool add_bcd_boot_entry(app::App& app) {
   const auto commands = bcd_boot_entry_commands(
       app.state.boot_entry_title, ports.shell.special_folder_path(platform::SpecialFolder::system));
   const auto keep_window_alive = [&ports] { ports.ui.process_events(); };
-  bool entry_made = true;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const std::optional<std::uint32_t> exit_code = ports.processes.run_hidden_and_wait(commands[i], keep_window_alive);
-    const bool required = i >= kFirstRequiredCommand && i <= kLastRequiredCommand;
-    if (!exit_code || (required && *exit_code != 0)) entry_made = false;
-    // An entry that is not aimed at grldr.mbr, or not in the menu, must never
-    // become the next start; and with the set-up cancelled the menu's
-    // time-out stays the user's.
-    if (required && !entry_made) break;
+    if (i <= kNextStartCommand) {
+      const bool required = i >= kFirstRequiredCommand;
+      // An entry that is not aimed at grldr.mbr, or not in the menu, must never
+      // become the next start; and with the set-up cancelled the menu's
+      // time-out stays the user's.
+      if (!exit_code || (required && *exit_code != 0)) return false;
+    }
     if (i + 1 < commands.size()) ports.ui.process_events();
   }
-  return entry_made;
+  // The entry is the next start: what follows it cannot take that back.
+  return true;
 }
 
 bool add_boot_ini_entry(app::App& app) {

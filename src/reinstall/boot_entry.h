@@ -18,11 +18,14 @@ inline constexpr std::string_view kBootEntryId = "{ffffffff-8d96-11de-8e71-fffff
 std::array<std::string, 6> bcd_boot_entry_commands(std::string_view title, std::string_view system_folder);
 
 // Keeps bcdedit.exe in the program's folder, then runs the six command lines
-// hidden, one after the other, each waited for. True when the entry is made:
-// every command started and those that point the entry at grldr.mbr and make
-// it the next start succeeded (creating an entry that exists fails
-// harmlessly). The first of those that fails ends the run, so the entry never
+// hidden, one after the other, each waited for. Up to /bootsequence every
+// command must start, and those that point the entry at grldr.mbr and make it
+// the next start must succeed (creating an entry that exists fails
+// harmlessly); the first that does not ends the run, so the entry never
 // becomes the next start unless it is aimed at grldr.mbr and in the menu.
+// True once /bootsequence succeeded: the next start then boots the entry
+// whatever follows, so a later failure (the menu's time-out) must not cancel
+// the set-up.
 bool add_bcd_boot_entry(app::App& app);
 
 // Makes grldr the default entry of boot.ini with a 5-second menu, after saving

@@ -4,7 +4,6 @@
 
 #include "reinstall/boot_payload.h"
 #include "sysinfo/machine_facts.h"
-#include "sysinfo/os_codes.h"
 
 namespace korvane::reinstall {
 namespace {
@@ -18,13 +17,12 @@ bool write_carried_file(app::App& app, std::string_view name) {
 
 }  // namespace
 
-bool write_boot_files(app::App& app) {
+bool write_boot_files(app::App& app, sysinfo::BootEntryRoad road) {
   if (!missing_boot_file(app.ports.resources).empty()) return false;
   bool all_written = write_carried_file(app, kRdosImage);
   all_written = write_carried_file(app, kGrldr) && all_written;
   all_written = write_carried_file(app, kMenuLst) && all_written;
-  // The boot manager of Vista and later starts grldr through grldr.mbr.
-  if (sysinfo::starts_through_boot_manager(sysinfo::nt_version_code(app.ports.windows_version)))
+  if (road == sysinfo::BootEntryRoad::bcdedit)
     all_written = write_carried_file(app, kGrldrMbr) && all_written;
   return all_written;
 }

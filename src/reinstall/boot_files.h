@@ -3,12 +3,13 @@
 // GRUB4DOS loader, its menu, and the loader's boot-sector form for the Windows
 // boot manager.
 #include "app/app.h"
+#include "sysinfo/os_codes.h"
 
 namespace korvane::reinstall {
 
-// Writes rdos.ima, grldr, menu.lst and, where the reported NT version is 6.0
-// to 6.2 (Vista and later), grldr.mbr, replacing what is there. Writes nothing
-// when the build lacks a boot file; false when any file could not be written.
-bool write_boot_files(app::App& app);
+// Writes rdos.ima, grldr, menu.lst and, for the boot manager's road,
+// grldr.mbr, replacing what is there. Writes nothing when the build lacks a
+// boot file; false when any file could not be written.
+bool write_boot_files(app::App& app, sysinfo::BootEntryRoad road);
 
 }  // namespace korvane::reinstall

@@ -18,9 +18,10 @@ bool is_addressable_partition(platform::Volumes& volumes, std::string_view path)
   return drive_disk_number(volumes, path) >= 1 && drive_partition_number(volumes, path) >= 1;
 }
 
-bool fits_dos_line(const platform::TextCodec& codec, std::string_view line) {
+std::string dos_line_refusal(const platform::TextCodec& codec, std::string_view line, std::string_view too_long) {
   std::string gbk;
-  return codec.utf8_to_gbk(line, gbk) && gbk.size() <= kMaxDosLine;
+  if (!codec.utf8_to_gbk(line, gbk)) return "无法把文字转换为GBK编码，本次操作已取消！";
+  return gbk.size() > kMaxDosLine ? std::string(too_long) : std::string();
 }
 
 std::string system_partition_refusal(app::App& app) {
@@ -31,9 +32,8 @@ std::string system_partition_refusal(app::App& app) {
 std::string catalog_install_refusal(app::App& app, std::string_view section) {
   if (std::string refusal = system_partition_refusal(app); !refusal.empty()) return refusal;
   if (std::string refusal = working_root_refusal(app); !refusal.empty()) return refusal;
-  if (!fits_dos_line(app.ports.codec, catalog_restore_line(app, section)))
-    return "此系统的镜像名称太长，无法安装，请选择其他系统！";
-  return {};
+  return dos_line_refusal(app.ports.codec, catalog_restore_line(app, section),
+                          "此系统的镜像名称太长，无法安装，请选择其他系统！");
 }
 
 std::string system_backup_refusal(app::App& app) {

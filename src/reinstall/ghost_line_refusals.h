@@ -17,8 +17,10 @@ inline constexpr std::size_t kMaxDosLine = 127;
 // True when the drive of `path` is a partition Ghost can address: Windows
 // gives it a disk and a partition number from 1.
 bool is_addressable_partition(platform::Volumes& volumes, std::string_view path);
-// True when the line's GBK bytes fit in one DOS batch line.
-bool fits_dos_line(const platform::TextCodec& codec, std::string_view line);
+// Why `line` cannot be one DOS batch line: the conversion's own refusal when
+// GBK cannot be had for it, `too_long` when its GBK bytes are more than
+// kMaxDosLine; empty when it fits.
+std::string dos_line_refusal(const platform::TextCodec& codec, std::string_view line, std::string_view too_long);
 
 // Why the system partition cannot stand in a Ghost line; empty when it can.
 std::string system_partition_refusal(app::App& app);

@@ -1,5 +1,6 @@
 #include "reinstall/ghost_lines.h"
 
+#include <limits>
 #include <optional>
 
 #include "sysinfo/machine_facts.h"
@@ -16,12 +17,18 @@ DeviceNumber device_number_of(platform::Volumes& volumes, std::string_view drive
   return volumes.storage_device_number(drive.front());
 }
 
+// Ghost's numbers are 32-bit: a number Windows gives that does not fit is
+// treated as no number at all.
 std::int32_t disk_number(const DeviceNumber& number) {
-  return number ? static_cast<std::int32_t>(number->device_number) + 1 : -1;
+  constexpr std::uint32_t kLargest = std::numeric_limits<std::int32_t>::max();
+  if (!number || number->device_number >= kLargest) return -1;
+  return static_cast<std::int32_t>(number->device_number + 1);
 }
 
 std::int32_t partition_number(const DeviceNumber& number) {
-  return number ? static_cast<std::int32_t>(number->partition_number) : -1;
+  constexpr std::uint32_t kLargest = std::numeric_limits<std::int32_t>::max();
+  if (!number || number->partition_number > kLargest) return -1;
+  return static_cast<std::int32_t>(number->partition_number);
 }
 
 // "D:P" of the drive that holds `path`, from one device-number query.

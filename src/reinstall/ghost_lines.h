@@ -11,9 +11,10 @@
 namespace korvane::reinstall {
 
 // For a text whose first character is a drive letter ("D:\"): Windows' device
-// number of the drive's disk plus 1, or -1 when the drive does not answer.
+// number of the drive's disk plus 1, or -1 when the drive does not answer or
+// that number does not fit in 32 bits.
 std::int32_t drive_disk_number(platform::Volumes& volumes, std::string_view drive);
-// Windows' partition number of the drive on its disk, or -1.
+// Windows' partition number of the drive on its disk, or -1 (likewise).
 std::int32_t drive_partition_number(platform::Volumes& volumes, std::string_view drive);
 
 // Restores the image of the chosen catalogue section from the working root

@@ -34,12 +34,19 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// ASCII case only: the bytes of GBK characters are compared as they are.
+// ASCII letters match either case. A GBK character's two bytes are compared
+// as they are: its second byte may fall in A-Z (丄 is 81 41, 乤 81 61).
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    const auto byte = static_cast<unsigned char>(a[i]);
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (lower(a[i]) != lower(b[i])) {
+      return false;
+    }
   }
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Editing INI ("private profile") files the way WritePrivateProfileString
 // does, over the file's own bytes: section and key names match without regard
-// to ASCII case and surrounding blanks; every other line stays as it is.
+// to ASCII case and surrounding blanks, the bytes of GBK characters as they
+// are; every other line stays as it is.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,9 @@ namespace korvane::reinstall {
 
 // The file with key=value set in the section: an existing key's line is
 // replaced in place, a new key follows the section's last line, a new section
-// goes at the end of the file. What is added always starts after a CRLF: a
-// line before it that ends in a bare CR or has no line end gets CRLF instead.
+// goes at the end of the file. What is added always starts on a line of its
+// own: a line before it that ends in a bare CR or has no line end gets CRLF
+// instead, and one that ends in LF alone keeps it.
 std::string set_profile_value(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view value);
 

@@ -45,9 +45,9 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
   if (app.state.restart_setup_running || refused_without_boot_payload(app)) return false;
   const RunningFlag running(app.state.restart_setup_running);
 
-  const sysinfo::OsCode code = sysinfo::os_code_from_name(app.ports.windows_version, app.ports.registry);
-  const sysinfo::NtVersionCode nt = sysinfo::nt_version_code(app.ports.windows_version);
-  if (!write_boot_files(app)) {
+  // One decision for both, so that the entry never starts a loader left unwritten.
+  const sysinfo::BootEntryRoad road = sysinfo::boot_entry_road(app.ports.windows_version, app.ports.registry);
+  if (!write_boot_files(app, road)) {
     fail_step(app, "写入引导文件失败");
     return false;
   }
@@ -55,7 +55,7 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
     fail_step(app, "写入" + ghost_batch_path(app.ports.shell) + "失败");
     return false;
   }
-  const bool entry_made = sysinfo::uses_bcd_boot_entry(code, nt) ? add_bcd_boot_entry(app) : add_boot_ini_entry(app);
+  const bool entry_made = road == sysinfo::BootEntryRoad::bcdedit ? add_bcd_boot_entry(app) : add_boot_ini_entry(app);
   if (!entry_made) {
     fail_step(app, "添加启动项失败");
     return false;

@@ -74,9 +74,8 @@ std::string restore_image_path_refusal(app::App& app, std::string_view image_pat
   if (std::string refusal = system_partition_refusal(app); !refusal.empty()) return refusal;
   // A CD or a volume Windows gives no partition number for has no place in the line.
   if (!is_addressable_partition(app.ports.volumes, image_path)) return kNotOnLocalPartition;
-  if (!fits_dos_line(app.ports.codec, ghost_file_restore_line(app, image_path)))
-    return "镜像路径太长，请把镜像放到较短的路径后重试！";
-  return {};
+  return dos_line_refusal(app.ports.codec, ghost_file_restore_line(app, image_path),
+                          "镜像路径太长，请把镜像放到较短的路径后重试！");
 }
 
 void restore_from_image(app::App& app, const std::string& image_path) {

@@ -54,4 +54,17 @@ NtVersionCode nt_version_code(platform::WindowsVersion& windows) {
   return nt_version_code_for(windows.reported_version());
 }
 
+BootEntryRoad boot_entry_road_for(OsCode code, std::int32_t true_major, NtVersionCode nt) {
+  if ((code >= 7 && code <= 10) || true_major >= 6) return BootEntryRoad::bcdedit;
+  if (true_major == 5) return BootEntryRoad::boot_ini;
+  const bool boot_manager = nt == 4 || nt == 5 || nt == 6;
+  return boot_manager ? BootEntryRoad::bcdedit : BootEntryRoad::boot_ini;
+}
+
+BootEntryRoad boot_entry_road(platform::WindowsVersion& windows, platform::Registry& registry) {
+  std::int32_t true_major = 0;
+  const OsCode code = os_code_for_name(os_full_name(windows, registry, {}, &true_major));
+  return boot_entry_road_for(code, true_major, nt_version_code(windows));
+}
+
 }  // namespace korvane::sysinfo

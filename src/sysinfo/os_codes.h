@@ -21,16 +21,17 @@ NtVersionCode nt_version_code_for(std::uint32_t reported_version);
 OsCode os_code_from_name(platform::WindowsVersion& windows, platform::Registry& registry);
 NtVersionCode nt_version_code(platform::WindowsVersion& windows);
 
-// Vista and later as reported to this program (6.0 to 6.2): the Windows boot
-// manager starts, which reads the boot configuration and never boot.ini.
-constexpr bool starts_through_boot_manager(NtVersionCode nt) { return nt == 4 || nt == 5 || nt == 6; }
+// Where a set-up puts the boot entry that starts grldr.
+enum class BootEntryRoad {
+  boot_ini,  // NTLDR of 2000, XP and Server 2003 reads boot.ini
+  bcdedit,   // the boot manager of Vista and later reads only its own store and starts grldr through grldr.mbr
+};
 
-// Windows 7, 8, 8.1 and 10 by name, and every system whose boot manager reads
-// no boot.ini (Vista and the servers of 2008 to 2012 R2, which have no name
-// code), take their boot entry through bcdedit; 2000, XP and Server 2003
-// through boot.ini.
-constexpr bool uses_bcd_boot_entry(OsCode code, NtVersionCode nt) {
-  return (code >= 7 && code <= 10) || starts_through_boot_manager(nt);
-}
+// The road by the true version, which a compatibility mode ("Windows XP
+// (Service Pack 3)") leaves alone while GetVersion reports 5.1: 6.0 and later,
+// or a name coded 7 to 10, take bcdedit; 5.x takes boot.ini. Only when the
+// true version is neither does the reported one decide (6.0 to 6.2: bcdedit).
+BootEntryRoad boot_entry_road_for(OsCode code, std::int32_t true_major, NtVersionCode nt);
+BootEntryRoad boot_entry_road(platform::WindowsVersion& windows, platform::Registry& registry);
 
 }  // namespace korvane::sysinfo

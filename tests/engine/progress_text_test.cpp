@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace korvane::engine {
@@ -61,6 +62,7 @@ TEST(ProgressText, PercentageOutsideTheRangeIsHeldWithinIt) {
       {1e30f, 100.0f}, {-1e30f, 0.0f}, {1.0001f, 100.0f}, {-0.01f, 0.0f}, {0.9999f, 99.99f},
   };
   for (const auto& [fraction, percent] : cases) EXPECT_FLOAT_EQ(progress_percent(fraction), percent) << fraction;
+  EXPECT_FALSE(std::signbit(progress_percent(-0.0f))) << "-0.0 would show as -0.00%";
 }
 
 }  // namespace

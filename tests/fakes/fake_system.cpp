@@ -60,7 +60,7 @@ std::optional<std::string> FakeVolumes::volume_file_system(const std::string& ro
 
 std::optional<std::uint32_t> FakeProcesses::run_hidden_and_wait(const std::string& command_line,
                                                                 const std::function<void()>& while_waiting) {
-  if (!exit_code) return std::nullopt;
+  if (!exit_code || cannot_start.contains(command_line)) return std::nullopt;
   command_lines.push_back(command_line);
   if (on_start) on_start(command_line);
   if (while_waiting) while_waiting();

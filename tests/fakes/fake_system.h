@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ class FakeProcesses : public platform::Processes {
   std::string console_output;  // what a console command writes
   std::optional<std::uint32_t> exit_code = 0;  // nullopt: nothing can start
   std::map<std::string, std::uint32_t> exit_codes;  // by command line, in place of exit_code
+  std::set<std::string> cannot_start;               // command lines that start nothing
   std::function<void(const std::string&)> on_start;  // lets a test look at the machine mid-run
 };
 

@@ -44,17 +44,19 @@ bool convert(const char* to, const char* from, std::string_view in, std::string&
 }  // namespace
 
 bool IconvTextCodec::gbk_to_utf8(std::string_view gbk, std::string& out) const {
+  if (platform::passes_as_ascii(gbk, out)) return true;
   if (without_gbk) {
     out.clear();
-    return gbk.empty();
+    return false;
   }
   return convert("UTF-8", "CP936", gbk, out, "\xEF\xBF\xBD", false);
 }
 
 bool IconvTextCodec::utf8_to_gbk(std::string_view utf8, std::string& out) const {
+  if (platform::passes_as_ascii(utf8, out)) return true;
   if (without_gbk) {
     out.clear();
-    return utf8.empty();
+    return false;
   }
   return convert("CP936", "UTF-8", utf8, out, "?", true);
 }

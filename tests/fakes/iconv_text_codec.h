@@ -9,8 +9,8 @@ class IconvTextCodec : public platform::TextCodec {
   bool gbk_to_utf8(std::string_view gbk, std::string& out) const override;
   bool utf8_to_gbk(std::string_view utf8, std::string& out) const override;
 
-  // As on a system without code page 936: every conversion of a non-empty
-  // text fails and gives nothing.
+  // As on a system without code page 936: every conversion of a text that
+  // is not plain ASCII fails and gives nothing.
   bool without_gbk = false;
 };
 

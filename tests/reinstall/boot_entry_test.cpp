@@ -39,7 +39,8 @@ TEST(BcdBootEntry, DeviceIsTheDriveOfTheSystemFolder) {
 
 // The entry counts as made only when the commands that aim it at grldr.mbr
 // and make it the next start succeeded; the first of them that fails ends the
-// run, so a half-made entry never becomes the next start.
+// run, so a half-made entry never becomes the next start. Once it is the next
+// start, nothing after it takes that back.
 TEST(BcdBootEntry, MadeOnlyWhenItIsAimedAndNextInLine) {
   const auto commands = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\");
   const struct {
@@ -65,6 +66,18 @@ TEST(BcdBootEntry, MadeOnlyWhenItIsAimedAndNextInLine) {
   ReinstallMachine nothing_starts;
   nothing_starts.processes.exit_code.reset();
   EXPECT_FALSE(add_bcd_boot_entry(nothing_starts.app));
+}
+
+// bcdedit gone mid-run (a security program removed the copy): every command
+// from the failing one on starts nothing.
+TEST(BcdBootEntry, ACommandThatCannotStartEndsTheRunUnlessTheEntryIsNextInLine) {
+  const auto commands = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\");
+  for (std::size_t gone_from = 0; gone_from < commands.size(); ++gone_from) {
+    ReinstallMachine m;
+    m.processes.cannot_start.insert(commands.begin() + static_cast<std::ptrdiff_t>(gone_from), commands.end());
+    EXPECT_EQ(add_bcd_boot_entry(m.app), gone_from == 5) << commands[gone_from];
+    EXPECT_EQ(m.processes.command_lines.size(), gone_from) << commands[gone_from] << ": nothing runs after it";
+  }
 }
 
 class BootIniEntry : public testing::Test {

@@ -11,7 +11,7 @@ namespace {
 
 using namespace platform::file_attribute;
 
-std::uint32_t get_version(std::uint32_t major, std::uint32_t minor) { return (minor << 8) | major; }
+constexpr auto kBcdedit = sysinfo::BootEntryRoad::bcdedit;
 
 TEST(MenuLst, CarriedFileIsTheSeventeenLinesWithBomAndCrLf) {
   const std::string expected =
@@ -23,42 +23,30 @@ TEST(MenuLst, CarriedFileIsTheSeventeenLinesWithBomAndCrLf) {
   EXPECT_EQ(expected.size(), 260u);
 }
 
-TEST(WriteBootFiles, GrldrMbrOnlyForVistaAndLater) {
-  const struct {
-    const char* what;
-    std::uint32_t reported;
-    bool mbr;
-  } cases[] = {
-      {"XP", get_version(5, 1), false},
-      {"Server 2003", get_version(5, 2), false},
-      {"2000", get_version(5, 0), false},
-      {"Vista", get_version(6, 0), true},
-      {"7", get_version(6, 1), true},
-      {"8, 8.1 and 10 report 6.2", get_version(6, 2), true},
-  };
-  for (const auto& c : cases) {
+TEST(WriteBootFiles, GrldrMbrOnlyOnTheBootManagersRoad) {
+  for (const auto road : {sysinfo::BootEntryRoad::boot_ini, sysinfo::BootEntryRoad::bcdedit}) {
+    const bool mbr = road == sysinfo::BootEntryRoad::bcdedit;
     ReinstallMachine m;
-    m.windows_version.reported = c.reported;
     m.files.add_file("C:\\rdos.ima", "OLD");
-    ASSERT_TRUE(write_boot_files(m.app)) << c.what;
-    EXPECT_EQ(m.files.bytes_of("C:\\rdos.ima"), "RDOS-IMAGE") << c.what << ": replaced";
-    EXPECT_EQ(m.files.bytes_of("C:\\grldr"), "GRLDR") << c.what;
-    EXPECT_EQ(m.files.bytes_of("C:\\menu.lst"), carried_menu_lst()) << c.what;
-    EXPECT_EQ(m.files.file_exists("C:\\grldr.mbr"), c.mbr) << c.what;
+    ASSERT_TRUE(write_boot_files(m.app, road)) << mbr;
+    EXPECT_EQ(m.files.bytes_of("C:\\rdos.ima"), "RDOS-IMAGE") << mbr << ": replaced";
+    EXPECT_EQ(m.files.bytes_of("C:\\grldr"), "GRLDR") << mbr;
+    EXPECT_EQ(m.files.bytes_of("C:\\menu.lst"), carried_menu_lst()) << mbr;
+    EXPECT_EQ(m.files.file_exists("C:\\grldr.mbr"), mbr) << mbr;
   }
 }
 
 TEST(WriteBootFiles, GoToTheRootOfTheWindowsDrive) {
   ReinstallMachine m;
   m.shell.folders[platform::SpecialFolder::windows] = "D:\\WINDOWS\\";
-  ASSERT_TRUE(write_boot_files(m.app));
+  ASSERT_TRUE(write_boot_files(m.app, kBcdedit));
   EXPECT_EQ(m.files.written, (std::vector<std::string>{"D:\\rdos.ima", "D:\\grldr", "D:\\menu.lst", "D:\\grldr.mbr"}));
 }
 
 TEST(WriteBootFiles, AFailedWriteIsReported) {
   ReinstallMachine m;
   m.files.add_file("C:\\grldr", "LOCKED", read_only);
-  EXPECT_FALSE(write_boot_files(m.app));
+  EXPECT_FALSE(write_boot_files(m.app, kBcdedit));
   EXPECT_EQ(m.files.bytes_of("C:\\menu.lst"), carried_menu_lst()) << "the others are still written";
 }
 
@@ -69,7 +57,7 @@ TEST(BootPayload, ABuildWithoutAFileRefusesBeforeWritingAnything) {
     EXPECT_EQ(missing_boot_file(m.resources), name);
     const std::string refusal = boot_payload_refusal(m.resources);
     EXPECT_NE(refusal.find(name), std::string::npos) << refusal;
-    EXPECT_FALSE(write_boot_files(m.app));
+    EXPECT_FALSE(write_boot_files(m.app, kBcdedit));
     EXPECT_TRUE(m.files.written.empty()) << name;
   }
   ReinstallMachine complete;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/download_engine.h"
+#include "engine/progress_text.h"
 #include "forms/reboot_countdown_window.h"
 #include "running_program.h"
 
@@ -212,6 +213,8 @@ TEST_F(InstallFlow, ALineGhostCouldNotRunIsRefusedBeforeAnyRequest) {
          v.set_drive('E', 1999999999, 2000000000);
        },
        long_name, "此系统的镜像名称太长，无法安装，请选择其他系统！"},
+      {"a Chinese name one GBK byte past 127", [](auto&) {}, "镜像" + std::string(54, 'm'),
+       "此系统的镜像名称太长，无法安装，请选择其他系统！"},
   };
   run([&] {
     for (const auto& c : cases) {
@@ -234,8 +237,10 @@ TEST_F(InstallFlow, ALineGhostCouldNotRunIsRefusedBeforeAnyRequest) {
   });
 }
 
+// The line is the section's GBK length plus 70: this name makes it 127
+// bytes in GBK (129 in UTF-8), as many as DOS reads.
 TEST_F(InstallFlow, ALongNameWithOrdinaryNumbersStillInstalls) {
-  const std::string long_name(48, 'm');
+  const std::string long_name = "镜像" + std::string(53, 'm');
   m.files.add_file("E:\\tesmo\\" + long_name + ".gho", "IMAGE");
   run([&] {
     app.state.catalog_sections = {long_name};
@@ -246,13 +251,46 @@ TEST_F(InstallFlow, ALongNameWithOrdinaryNumbersStillInstalls) {
     m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
     EXPECT_TRUE(m.ui.messages.empty());
   });
-  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"),
-            "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\" + long_name + ".gho:1,dst=1:1 -fx -sure -rb");
+  const std::string line = "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\" + long_name + ".gho:1,dst=1:1 -fx -sure -rb";
+  std::string gbk;
+  ASSERT_TRUE(m.codec.utf8_to_gbk(line, gbk));
+  ASSERT_EQ(gbk.size(), 127u);
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), gbk);
+  EXPECT_FALSE(m.power.calls.empty());
+}
+
+// On a Windows without code page 936 a Chinese section name cannot reach the
+// DOS line, and the box says so before anything is asked or written; a plain
+// ASCII name needs no code page and installs.
+TEST_F(InstallFlow, WithoutCodePage936OnlyAnAsciiNameInstalls) {
+  m.codec.without_gbk = true;
+  m.files.add_file("E:\\tesmo\\win7.gho", "IMAGE");
+  run([&] {
+    app.state.catalog_sections = {"系统"};
+    const std::size_t writes = m.files.written.size();
+    m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
+    ASSERT_EQ(m.ui.messages.size(), 1u);
+    EXPECT_EQ(m.ui.messages[0].text, "无法把文字转换为GBK编码，本次操作已取消！");
+    EXPECT_EQ(page(), 1);
+    EXPECT_TRUE(m.engine_sdk.calls.empty());
+    EXPECT_EQ(m.files.written.size(), writes);
+
+    m.ui.messages.clear();
+    app.state.catalog_sections = {"win7"};
+    m.ui.at(m.ui.now_ms() + 150, [&] {
+      m.ui.raise(forms::reboot_countdown_window::按钮1, ui::Event::clicked);
+      m.ui.request_close(ui::WindowId::RebootCountdownWindow);
+    });
+    m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
+    EXPECT_TRUE(m.ui.messages.empty());
+  });
+  EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\win7.gho:1,dst=1:1 -fx -sure -rb");
   EXPECT_FALSE(m.power.calls.empty());
 }
 
 TEST(PercentText, TwoDecimalsHalvesAwayFromZero) {
   EXPECT_EQ(percent_text(7.5f), "7.50%");
+  EXPECT_EQ(percent_text(engine::progress_percent(-0.0f)), "0.00%");
   EXPECT_EQ(percent_text(99.996f), "100.00%");
   EXPECT_EQ(percent_text(0.125f), "0.13%");
   EXPECT_EQ(percent_text(0), "0.00%");

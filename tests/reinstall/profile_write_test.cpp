@@ -40,6 +40,13 @@ TEST(SetProfileValue, EditsLikeWritePrivateProfileString) {
        "[operating systems]\r\nc:\\GRLDR=\"new\"\r\n"},
       {"GBK bytes of other lines stay as they are", "[a]\r\nname=\xD6\xD0\xCE\xC4\r\n", "a", "k", "v",
        "[a]\r\nname=\xD6\xD0\xCE\xC4\r\nk=v\r\n"},
+      // A GBK character's second byte may be an ASCII letter: 丄 is 81 41, 乤 81 61.
+      {"GBK section names match byte for byte", "[\x81\x41]\r\nk=1\r\n", "\x81\x61", "k", "v",
+       "[\x81\x41]\r\nk=1\r\n[\x81\x61]\r\nk=v\r\n"},
+      {"GBK key names match byte for byte", "[a]\r\n\x81\x41=1\r\n", "a", "\x81\x61", "v",
+       "[a]\r\n\x81\x41=1\r\n\x81\x61=v\r\n"},
+      {"ASCII after a GBK character still matches in either case", "[\x81\x41X]\r\nk=1\r\n", "\x81\x41x", "k", "v",
+       "[\x81\x41X]\r\nk=v\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(set_profile_value(c.file, c.section, c.key, c.value), c.expected) << c.what;
 }

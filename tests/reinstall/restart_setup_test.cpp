@@ -13,6 +13,7 @@ namespace {
 using namespace platform::file_attribute;
 
 constexpr const char* kLine = "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\wkt.gho:1,dst=1:1 -fx -sure -rb";
+constexpr const char* kChineseLine = "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\系统.gho:1,dst=1:1 -fx -sure -rb";
 constexpr const char* kEarlierLine = "ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:5\\tesmo\\wkt.gho -sure -fro -rb -z";
 
 void use_windows_xp(ReinstallMachine& m) {
@@ -44,6 +45,7 @@ TEST(RestartSetUp, AFailedStepRestartsNothing) {
     std::function<void(ReinstallMachine&)> arrange;
     const char* message;
     std::size_t bcdedit_runs;
+    const char* line = kLine;
   } cases[] = {
       {"a boot file cannot be written", [](ReinstallMachine& m) { m.files.add_file("C:\\grldr", "X", read_only); },
        "写入引导文件失败，本次操作已取消，系统不会重启！", 0},
@@ -53,7 +55,7 @@ TEST(RestartSetUp, AFailedStepRestartsNothing) {
        },
        "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
       {"GBK cannot be had for the line", [](ReinstallMachine& m) { m.codec.without_gbk = true; },
-       "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0},
+       "写入C:\\ghostwj.bat失败，本次操作已取消，系统不会重启！", 0, kChineseLine},
       {"bcdedit cannot give the entry its device",
        [&](ReinstallMachine& m) { m.processes.exit_codes[device] = 1; },
        "添加启动项失败，本次操作已取消，系统不会重启！", 2},
@@ -74,20 +76,22 @@ TEST(RestartSetUp, AFailedStepRestartsNothing) {
     ReinstallMachine m;
     m.files.add_file("C:\\ghostwj.bat", kEarlierLine);
     c.arrange(m);
-    EXPECT_FALSE(set_up_restart(m.app, kLine)) << c.what;
+    EXPECT_FALSE(set_up_restart(m.app, c.line)) << c.what;
     ASSERT_EQ(m.ui.messages.size(), 1u) << c.what;
     EXPECT_EQ(m.ui.messages[0].text, c.message) << c.what;
     EXPECT_TRUE(m.power.calls.empty()) << c.what;
     EXPECT_EQ(m.processes.command_lines.size(), c.bcdedit_runs) << c.what;
     EXPECT_NE(m.files.bytes_of("C:\\ghostwj.bat"), kEarlierLine) << c.what;
-    EXPECT_NE(m.files.bytes_of("C:\\ghostwj.bat"), kLine) << c.what;
+    EXPECT_NE(m.files.bytes_of("C:\\ghostwj.bat"), c.line) << c.what;
     EXPECT_EQ(m.files.bytes_of("C:\\boot.ini").find("grldr"), std::string::npos) << c.what;
     EXPECT_FALSE(m.app.state.restart_setup_running) << c.what;
   }
 }
 
 // The boot manager of Vista and later reads no boot.ini: there the entry goes
-// through bcdedit whatever the name's code; 2000, XP and 2003 keep boot.ini.
+// through bcdedit whatever the name's code, and grldr.mbr, which it starts,
+// is written; 2000, XP and 2003 keep boot.ini. A compatibility mode that
+// reports XP (5.1) changes neither.
 TEST(RestartSetUp, TheBootEntryRoadFollowsTheBootManager) {
   const struct {
     const char* what;
@@ -102,6 +106,13 @@ TEST(RestartSetUp, TheBootEntryRoadFollowsTheBootManager) {
       {"7", 6, 1, 6, 1, 1, true},
       {"XP", 5, 1, 5, 1, 1, false},
       {"Server 2003", 5, 2, 5, 2, 3, false},
+      {"Vista as XP", 6, 0, 5, 1, 1, true},
+      {"Server 2008 as XP", 6, 0, 5, 1, 3, true},
+      {"7 as XP", 6, 1, 5, 1, 1, true},
+      {"8 as XP", 6, 2, 5, 1, 1, true},
+      {"Server 2012 R2 as XP", 6, 3, 5, 1, 3, true},
+      {"10 as XP", 10, 0, 5, 1, 1, true},
+      {"Server 2003 as XP", 5, 2, 5, 1, 3, false},
   };
   for (const auto& c : cases) {
     ReinstallMachine m;
@@ -114,6 +125,24 @@ TEST(RestartSetUp, TheBootEntryRoadFollowsTheBootManager) {
     EXPECT_EQ(m.processes.command_lines.size(), c.bcdedit ? 6u : 0u) << c.what;
     EXPECT_EQ(m.files.bytes_of("C:\\boot.ini").find("grldr") == std::string::npos, c.bcdedit) << c.what;
     EXPECT_EQ(m.files.file_exists("C:\\grldr.mbr"), c.bcdedit) << c.what;
+  }
+}
+
+// The next start boots the entry once /bootsequence succeeded: cancelling
+// then would delete the line that start runs.
+TEST(RestartSetUp, AFailureAfterTheEntryIsNextInLineStillRestarts) {
+  const std::string timeout = bcd_boot_entry_commands("Korvane一键装机", "C:\\Windows\\system32\\")[5];
+  for (const bool vanished : {true, false}) {
+    ReinstallMachine m;
+    if (vanished) {
+      m.processes.cannot_start.insert(timeout);
+    } else {
+      m.processes.exit_codes[timeout] = 1;
+    }
+    EXPECT_TRUE(set_up_restart(m.app, kLine)) << vanished;
+    EXPECT_TRUE(m.ui.messages.empty()) << vanished;
+    EXPECT_EQ(m.files.bytes_of("C:\\ghostwj.bat"), kLine) << vanished;
+    EXPECT_EQ(m.power.calls, (std::vector<std::string>{"privilege:SeShutdownPrivilege", "restart"})) << vanished;
   }
 }
 

@@ -197,8 +197,9 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
       {"5:\\x.gho", no_partition},
       {"F:\\x.gho", no_partition},                   // a drive Windows numbers no partition for
       {"G:\\x.gho", no_partition},                   // partition 0 of a disk
-      {"E:\\" + std::string(70, 'a') + "\\x.gho", too_long},
-      {"E:\\" + std::string(60, 'a') + "\\x.gho", ""},
+      // The line is the path's length plus 57: 127 bytes fit, 128 do not.
+      {"E:\\" + std::string(61, 'a') + "\\x.gho", ""},
+      {"E:\\" + std::string(62, 'a') + "\\x.gho", too_long},
   };
   for (const auto& c : cases) {
     ReinstallMachine machine;
@@ -214,6 +215,18 @@ TEST_F(SystemWindows, ImagePathsThatCannotStandInTheDosLineAreRefused) {
     EXPECT_EQ(machine.files.written.empty(), refused) << c.path;
     EXPECT_EQ(machine.power.calls.empty(), refused) << c.path;
   }
+}
+
+// An English Windows may lack code page 936; an ASCII line needs none.
+TEST_F(SystemWindows, WithoutCodePage936AnAsciiPathStillRestores) {
+  ReinstallMachine machine;
+  machine.volumes.set_drive('C', 0, 1);
+  machine.volumes.set_drive('E', 0, 5);
+  machine.codec.without_gbk = true;
+  restore_from_image(machine.app, "E:\\tesmo\\wkt.gho");
+  EXPECT_TRUE(machine.ui.messages.empty());
+  EXPECT_EQ(machine.files.bytes_of("C:\\ghostwj.bat"), "ghost.exe -clone,mode=pload,src=1:5\\tesmo\\wkt.gho:1,dst=1:1 -fx -sure -rb");
+  EXPECT_FALSE(machine.power.calls.empty());
 }
 
 TEST_F(SystemWindows, ASystemPartitionWithoutNumbersRefusesBothSetUps) {

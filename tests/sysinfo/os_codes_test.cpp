@@ -58,27 +58,35 @@ TEST(OsCodes, EightPointOneIsNamedByItsTrueVersionButCodedByItsReportedOne) {
   EXPECT_EQ(nt_version_code(m.windows_version), 6);
 }
 
-// The boot manager of Vista and later reads no boot.ini: a system without a
-// name code still takes bcdedit when its reported version has the manager.
-TEST(OsCodes, TheBcdeditRoadByNameOrByBootManager) {
+// The boot manager of Vista and later reads no boot.ini. The true version
+// decides, so that a compatibility mode reporting XP changes nothing.
+TEST(OsCodes, TheBootEntryRoadByTheTrueVersion) {
+  constexpr auto bcdedit = BootEntryRoad::bcdedit, boot_ini = BootEntryRoad::boot_ini;
   const struct {
     const char* what;
     OsCode code;
+    std::int32_t true_major;
     NtVersionCode nt;
-    bool bcdedit;
+    BootEntryRoad road;
   } cases[] = {
-      {"2000", 2, 1, false},
-      {"XP", 3, 2, false},
-      {"Server 2003 and XP x64 (no name code)", -1, 3, false},
-      {"Vista and Server 2008 (no name code)", -1, 4, true},
-      {"Server 2008 R2", -1, 5, true},
-      {"Server 2012 and 2012 R2", -1, 6, true},
-      {"7", 7, 5, true},
-      {"8.1", 9, 6, true},
-      {"10 with a manifest that admits it", 10, -1, true},
-      {"an unnamed, unknown version", -1, -1, false},
+      {"2000", 2, 5, 1, boot_ini},
+      {"XP", 3, 5, 2, boot_ini},
+      {"Server 2003 and XP x64 (no name code)", -1, 5, 3, boot_ini},
+      {"Vista and Server 2008 (no name code)", -1, 6, 4, bcdedit},
+      {"Server 2008 R2", -1, 6, 5, bcdedit},
+      {"Server 2012 and 2012 R2", -1, 6, 6, bcdedit},
+      {"7", 7, 6, 5, bcdedit},
+      {"8.1", 9, 6, 6, bcdedit},
+      {"10 with a manifest that admits it", 10, 10, -1, bcdedit},
+      {"Vista in XP's compatibility mode", -1, 6, 2, bcdedit},
+      {"Server 2012 R2 in XP's compatibility mode", -1, 6, 2, bcdedit},
+      {"10 in XP's compatibility mode", 10, 10, 2, bcdedit},
+      {"98", 6, 4, 1, boot_ini},
+      {"no true version, reported Vista", -1, 0, 4, bcdedit},
+      {"no true version, reported XP", -1, 0, 2, boot_ini},
+      {"an unnamed, unknown version", -1, 0, -1, boot_ini},
   };
-  for (const auto& c : cases) EXPECT_EQ(uses_bcd_boot_entry(c.code, c.nt), c.bcdedit) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(boot_entry_road_for(c.code, c.true_major, c.nt), c.road) << c.what;
 }
 
 }  // namespace

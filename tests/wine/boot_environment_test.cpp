@@ -133,7 +133,7 @@ TEST(Win32BootFiles, WrittenAtTheSystemDriveRootWithTheCarriedMenu) {
         << "a build without the payload says what it lacks";
   }
   ASSERT_EQ(reinstall::boot_payload_refusal(m.payload), "");
-  ASSERT_TRUE(reinstall::write_boot_files(m.app));
+  ASSERT_TRUE(reinstall::write_boot_files(m.app, sysinfo::boot_entry_road(m.machine.windows_version, m.machine.registry)));
 
   const std::string menu =
       "\xEF\xBB\xBF"

@@ -11,6 +11,11 @@
 //   close TITLE   each run first notes in bcdedit-windows.txt whether the
 //                 window titled TITLE is there ("open" or "gone"), then
 //                 posts it a close request as its close box does
+//   vanish TEXT   a run whose command line holds TEXT takes its own file
+//                 away, as a security program might, so that later runs
+//                 cannot start: renamed to bcdedit.exe.gone, since Windows
+//                 lets the file of a running program be renamed but not
+//                 deleted
 #include <windows.h>
 
 #include <string>
@@ -79,6 +84,14 @@ std::vector<std::wstring> control_lines(const std::wstring& path) {
   return lines;
 }
 
+void take_own_file_away() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return;
+  const std::wstring own(path, length);
+  MoveFileExW(own.c_str(), (own + L".gone").c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
 bool starts_with(const std::wstring& text, const wchar_t* prefix, std::wstring& rest) {
   const std::wstring head(prefix);
   if (text.compare(0, head.size(), head) != 0) return false;
@@ -105,6 +118,8 @@ int wmain() {
       HWND window = FindWindowW(nullptr, argument.c_str());
       append(beside_record(record, L"bcdedit-windows.txt"), window ? "open\n" : "gone\n");
       if (window) PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (starts_with(instruction, L"vanish ", argument)) {
+      if (line.find(argument) != std::wstring::npos) take_own_file_away();
     }
   }
   return exit_code;

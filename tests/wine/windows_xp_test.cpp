@@ -37,14 +37,15 @@ TEST(WindowsXp, NamedWindowsXpWithItsCodesAndTheBootIniRoad) {
   EXPECT_EQ(os_code, 3);
   const sysinfo::NtVersionCode nt = sysinfo::nt_version_code(m.windows_version);
   EXPECT_EQ(nt, 2);
-  EXPECT_FALSE(sysinfo::uses_bcd_boot_entry(os_code, nt)) << "XP's boot entry goes into boot.ini";
+  EXPECT_EQ(sysinfo::boot_entry_road(m.windows_version, m.registry), sysinfo::BootEntryRoad::boot_ini)
+      << "XP's boot entry goes into boot.ini";
 }
 
 TEST(WindowsXp, BootFilesWithoutTheBootManagersLoader) {
   if (!prefix_imitates_windows_xp()) GTEST_SKIP() << "the prefix does not imitate Windows XP";
   PayloadStandIns payload;
   Win32Machine m(&payload, nullptr);
-  ASSERT_TRUE(reinstall::write_boot_files(m.app));
+  ASSERT_TRUE(reinstall::write_boot_files(m.app, sysinfo::boot_entry_road(m.windows_version, m.registry)));
   for (const char* name : {"C:\\rdos.ima", "C:\\grldr", "C:\\menu.lst"}) EXPECT_TRUE(m.files.file_exists(name)) << name;
   EXPECT_FALSE(m.files.file_exists("C:\\grldr.mbr")) << "XP's loader needs no grldr.mbr";
   for (const char* name : {"C:\\rdos.ima", "C:\\grldr", "C:\\menu.lst"}) m.files.delete_file(name);

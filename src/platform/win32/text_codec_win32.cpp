@@ -28,6 +28,7 @@ bool to_utf16(UINT code_page, std::string_view bytes, std::wstring& wide) {
 }  // namespace
 
 bool Win32TextCodec::gbk_to_utf8(std::string_view gbk, std::string& out) const {
+  if (platform::passes_as_ascii(gbk, out)) return true;
   std::wstring wide;
   const bool exact = to_utf16(kGbk, gbk, wide);
   out = to_utf8(wide);
@@ -35,6 +36,7 @@ bool Win32TextCodec::gbk_to_utf8(std::string_view gbk, std::string& out) const {
 }
 
 bool Win32TextCodec::utf8_to_gbk(std::string_view utf8, std::string& out) const {
+  if (platform::passes_as_ascii(utf8, out)) return true;
   out.clear();
   std::wstring wide;
   bool exact = to_utf16(CP_UTF8, utf8, wide);
