@@ -1,7 +1,7 @@
 #pragma once
 // The backup tree: one mirror of each of the user's three folders under the
-// working root, the order in which every copy loop takes them, and how a
-// loop reads a row's check box.
+// working root, the order in which every copy loop takes them, the folder
+// where copies into them are made, and how a loop reads a row's check box.
 #include <array>
 #include <string>
 #include <string_view>
@@ -24,6 +24,12 @@ inline constexpr std::array<UserFolder, 3> kUserFolders{{
 
 inline std::string tree_base(std::string_view working_root, const UserFolder& folder) {
   return std::string(working_root).append(folder.tree_base);
+}
+
+// Where copies into the tree are made until whole: beside the three mirrors,
+// so on their volume, yet in no folder that a backup or a restore lists.
+inline std::string partial_copy_folder(std::string_view working_root) {
+  return std::string(working_root).append("\\备份资料\\正在复制\\");
 }
 
 // A row's check box, read when the copy loop reaches the row.

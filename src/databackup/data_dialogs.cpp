@@ -64,6 +64,8 @@ void copy_ticked_rows(const app::Ports& ports, const DialogCopy& dialog, DialogR
     const std::string tree = tree_base(run.working_root, kUserFolders[row]);
     const std::string& from = dialog.restore ? tree : user_folder;
     const std::string& to = dialog.restore ? user_folder : tree;
+    const CopyTarget target = dialog.restore ? CopyTarget::user_folder()
+                                             : CopyTarget::backup_tree(partial_copy_folder(run.working_root));
     list_files_to_copy(ports.files, from, to, run.working_root, run.files, [&ui] { ui.process_events(); });
     const std::size_t n = run.files.size();
     for (std::size_t i = 1; i <= n && !gone(); ++i) {
@@ -72,10 +74,7 @@ void copy_ticked_rows(const app::Ports& ports, const DialogCopy& dialog, DialogR
       ui.write_property(dialog.bar, Property::progress_position, progress.bar);
       ui.write_property(dialog.percent, Property::caption, progress.percent);
       const std::string& file = run.files[i - 1];
-      if (!copy_into_tree(ports.files, file, from, to,
-                          dialog.restore ? CopyTarget::user_folder : CopyTarget::backup_tree)) {
-        failures.add(file);
-      }
+      if (!copy_into_tree(ports.files, file, from, to, target)) failures.add(file);
       ui.pumping_wait(50, 0);
     }
   }

@@ -1,7 +1,7 @@
 #include "databackup/folder_copy.h"
 
-#include <algorithm>
 #include <deque>
+#include <mutex>
 #include <set>
 
 #include "catalog/text_ops.h"
@@ -69,21 +69,73 @@ void make_replaceable(platform::FileSystem& files, const std::string& path) {
   clear_attributes(files, path, kReplaceBlockers);
 }
 
-// A copy into the tree goes to a partial name beside its target and is moved
-// over it only when whole: a program ended mid-copy (a close confirmed while
-// the main page's backup pumps messages) leaves the earlier copy as it was.
-// A partial copy such an end left behind goes with the next backup of its file.
-bool replace_when_whole(platform::FileSystem& files, const std::string& to,
-                        const std::function<bool(const std::string&)>& copy) {
-  const std::string partial = to + std::string(kPartialCopySuffix);
-  make_replaceable(files, partial);
-  files.delete_file(partial);
-  if (copy(partial)) {
-    make_replaceable(files, to);
-    if (files.move_file_replacing(partial, to)) return true;
+// The partial copy of a copy in flight: a number in the partial-copy folder,
+// so short that it fits wherever its target fits, and in no listing, so that
+// no restore takes it for a user's file. Copies into the tree run one after
+// another, save when a
+// dialog's worker finishes the file it was copying after its dialog closed
+// while a new run has begun: each copy in flight has a number of its own.
+class PartialCopy {
+ public:
+  // Takes the lowest free number and clears what an ended program left under
+  // it; with no other copy in flight, every partial copy in the folder.
+  PartialCopy(platform::FileSystem& files, std::string folder) : files_(files) {
+    if (!folder.ends_with('\\')) folder += '\\';
+    const std::lock_guard lock(slots().mutex);
+    std::set<int>& taken = slots().taken;
+    while (taken.count(number_)) ++number_;
+    taken.insert(number_);
+    path_ = folder + std::to_string(number_);
+    if (taken.size() > 1) {
+      remove(path_);
+    } else if (const auto entries = files.list_folder(folder)) {
+      for (const platform::FolderEntry& entry : *entries) {
+        if (!(entry.attributes & attr::directory)) remove(folder + entry.name);
+      }
+    }
   }
-  make_replaceable(files, partial);
-  files.delete_file(partial);
+  // The number is free again; what lies under it stays for the next copy to clear.
+  ~PartialCopy() {
+    const std::lock_guard lock(slots().mutex);
+    slots().taken.erase(number_);
+  }
+  PartialCopy(const PartialCopy&) = delete;
+  PartialCopy& operator=(const PartialCopy&) = delete;
+  const std::string& path() const { return path_; }
+  void discard() { remove(path_); }
+
+ private:
+  struct Slots {
+    std::mutex mutex;
+    std::set<int> taken;
+  };
+  static Slots& slots() {
+    static Slots all;
+    return all;
+  }
+  void remove(const std::string& path) {
+    make_replaceable(files_, path);
+    files_.delete_file(path);
+  }
+
+  platform::FileSystem& files_;
+  int number_ = 0;
+  std::string path_;
+};
+
+// A copy into the tree is made in the partial-copy folder and moved over its
+// target only when whole: a program ended mid-copy (a close confirmed while
+// the main page's backup pumps messages) leaves the earlier copy as it was,
+// and the partial copy it left goes with a later backup.
+bool replace_when_whole(platform::FileSystem& files, const std::string& to, const std::string& partial_folder,
+                        const std::function<bool(const std::string&)>& copy) {
+  ensure_folder_path(files, partial_folder);
+  PartialCopy partial(files, partial_folder);
+  if (copy(partial.path())) {
+    make_replaceable(files, to);
+    if (files.move_file_replacing(partial.path(), to)) return true;
+  }
+  partial.discard();
   return false;
 }
 
@@ -154,12 +206,7 @@ void list_files_to_copy(const platform::FileSystem& files, const std::string& fr
   const std::string root = without_trailing_backslash(working_root) + "\\";
   const std::string kept_out =
       !to_base.empty() && starts_with_folder(root, to_base) ? from_base + root.substr(to_base.size()) : working_root;
-  const std::size_t first_new = list.size();
   list_files_recursive(files, from_base, list, between_folders, kept_out);
-  if (!starts_with_folder(from_base, working_root)) return;
-  const auto partial = std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(first_new), list.end(),
-                                      [](const std::string& file) { return file.ends_with(kPartialCopySuffix); });
-  list.erase(partial, list.end());
 }
 
 std::string replace_text_pairs(std::string_view text,
@@ -183,7 +230,8 @@ void ensure_folder_path(platform::FileSystem& files, std::string_view path) {
 }
 
 bool copy_into_tree(platform::FileSystem& files, const std::string& file, const std::string& from_base,
-                    const std::string& to_base, CopyTarget target, const std::function<void()>& each_chunk) {
+                    const std::string& to_base, const CopyTarget& target,
+                    const std::function<void()>& each_chunk) {
   const std::string to = replace_text_pairs(file, {{from_base, to_base}});
   if (to == file) return false;  // outside from_base: it would be copied onto itself
   const std::size_t folder_end = to.rfind('\\');
@@ -194,7 +242,8 @@ bool copy_into_tree(platform::FileSystem& files, const std::string& file, const 
   const auto copy = [&](const std::string& copy_to) {
     return each_chunk ? files.copy_file_with_progress(file, copy_to, each_chunk) : files.copy_file(file, copy_to);
   };
-  return target == CopyTarget::backup_tree ? replace_when_whole(files, to, copy) : copy_over_users_file(files, to, copy);
+  return target.partial_folder.empty() ? copy_over_users_file(files, to, copy)
+                                       : replace_when_whole(files, to, target.partial_folder, copy);
 }
 
 }  // namespace korvane::databackup

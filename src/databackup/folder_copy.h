@@ -27,14 +27,10 @@ void list_files_recursive(const platform::FileSystem& files, const std::string& 
 // What a copy loop lists: every file below `from_base` whose copy would not
 // land in the working root, so that a backup never takes in the backup tree
 // or the images beside it (a user's folder may hold the working root), nor a
-// restore writes into the tree it reads. A listing of the tree leaves out
-// the partial copies an interrupted backup left there.
+// restore writes into the tree it reads.
 void list_files_to_copy(const platform::FileSystem& files, const std::string& from_base, const std::string& to_base,
                         const std::string& working_root, std::vector<std::string>& list,
                         const std::function<void()>& between_folders);
-
-// Added to a copy's name in the backup tree until the copy is whole.
-inline constexpr std::string_view kPartialCopySuffix = ".korvane-partial";
 
 struct ReplaceOptions {
   int count = -1;  // replacements at most; negative: all
@@ -51,18 +47,26 @@ std::string replace_text_pairs(std::string_view text,
 // Makes the folder and every missing folder above it exist.
 void ensure_folder_path(platform::FileSystem& files, std::string_view path);
 
-// Where the copy goes: the program's own backup tree, or the user's folder.
-enum class CopyTarget { backup_tree, user_folder };
+// Where the copy goes: the user's folder, or the program's own backup tree,
+// whose copies are made in `partial_folder` (on the tree's volume, listed by
+// no copy loop) and moved into place once whole.
+struct CopyTarget {
+  static CopyTarget user_folder() { return {}; }
+  static CopyTarget backup_tree(std::string partial_folder) { return {std::move(partial_folder)}; }
+  std::string partial_folder;  // empty for the user's folder
+};
 
 // Copies a listed file to the place that mirrors it under `to_base`,
 // creating the folders it needs; true when the copy succeeded. A copy into
 // the backup tree replaces the earlier one only once it is whole, whatever
-// that one's attributes. A user's file marked hidden or system is replaced
+// that one's attributes; it clears the partial copies that ended programs
+// left behind. A user's file marked hidden or system is replaced
 // and keeps its attributes; a read-only one is left as it is and the copy
 // fails. `each_chunk`, when given, runs as a long copy goes on (to keep the
 // window thread's windows alive).
 bool copy_into_tree(platform::FileSystem& files, const std::string& file, const std::string& from_base,
-                    const std::string& to_base, CopyTarget target, const std::function<void()>& each_chunk = {});
+                    const std::string& to_base, const CopyTarget& target,
+                    const std::function<void()>& each_chunk = {});
 
 // The files a copy loop could not copy: how many, and the first of them.
 struct CopyFailures {

@@ -43,6 +43,7 @@ void backup_user_folders(app::App& app) {
     const std::string source = app.ports.shell.special_folder_path(kUserFolders[row].special_folder);
     if (source.empty()) continue;
     const std::string tree = tree_base(app.state.working_root, kUserFolders[row]);
+    const CopyTarget target = CopyTarget::backup_tree(partial_copy_folder(app.state.working_root));
     const auto keep_alive = [&ui] { ui.process_events(); };
     list_files_to_copy(app.ports.files, source, tree, app.state.working_root, list, keep_alive);
     const std::size_t n = list.size();
@@ -53,7 +54,7 @@ void backup_user_folders(app::App& app) {
       ui.write_property(mw::进度条EX4, Property::progress_position, progress.bar);
       ui.write_property(mw::标签EX14, Property::caption, progress.percent);
       // A large file would hold the window thread for its whole copy: it keeps the window alive as it goes.
-      if (!copy_into_tree(app.ports.files, file, source, tree, CopyTarget::backup_tree, keep_alive)) failures.add(file);
+      if (!copy_into_tree(app.ports.files, file, source, tree, target, keep_alive)) failures.add(file);
       ui.process_events();
       ui.pumping_wait(50, 0);
     }

@@ -127,6 +127,25 @@ TEST_F(DataDialogsTest, BackupThenRestoreIntoEmptiedFoldersGivesTheSameFiles) {
   EXPECT_EQ(m.files.file_attributes(std::string(kDesktop) + "只读.txt"), platform::file_attribute::read_only);
 }
 
+// A name near the file system's limit of 255, and a user's own name that
+// looks like something of the program's.
+TEST_F(DataDialogsTest, ALongNameAndANameLikeAPartialCopyGoThereAndBack) {
+  const std::string long_name = std::string(kDocuments) + std::string(245, 'n') + ".xlsx";
+  const std::string partial_like = std::string(kDocuments) + "账本.xlsx.korvane-partial";
+  m.files.add_file(long_name, "long");
+  m.files.add_file(partial_like, "ledger");
+  run([&] {
+    run_backup({bw::选择框1});
+    for (const std::string& file : {long_name, partial_like}) m.files.delete_file(file);
+    run_restore({rw::选择框1});
+    ASSERT_EQ(m.ui.messages.size(), 2u);
+    EXPECT_EQ(m.ui.messages[0].text, "资料备份完成");
+    EXPECT_EQ(m.ui.messages[1].text, "恢复备份完成");
+  });
+  EXPECT_EQ(m.files.bytes_of(long_name), "long");
+  EXPECT_EQ(m.files.bytes_of(partial_like), "ledger");
+}
+
 TEST_F(DataDialogsTest, DocumentsAtTheRootOfTheWorkingRootsDriveAreBackedUpWithoutTheTree) {
   m.shell.folders[platform::SpecialFolder::my_documents] = "E:\\";
   m.files.add_file("E:\\合同.pdf", "contract");

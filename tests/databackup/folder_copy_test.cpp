@@ -2,6 +2,8 @@
 // simulated file system.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "databackup/folder_copy.h"
 #include "fakes/fake_machine.h"
 
@@ -127,21 +129,21 @@ TEST(ListFilesToCopy, AJunctionIntoTheWorkingRootIsNotEnteredAndPlainFoldersAlwa
   }
 }
 
-TEST(ListFilesToCopy, ARestoreListsNeitherWhatWouldLandInTheWorkingRootNorPartialCopies) {
+TEST(ListFilesToCopy, ARestoreListsEveryFileButWhatWouldLandInTheWorkingRoot) {
   fakes::FakeFileSystem fs;
   const std::string tree = "D:\\tesmo\\备份资料\\我的文档\\";
   fs.add("D:\\tesmo");
   fs.add("D:\\tesmo\\备份资料");
   fs.add("D:\\tesmo\\备份资料\\我的文档");
   fs.add_file(tree + "a.txt", "a");
-  fs.add_file(tree + "b.txt.korvane-partial", "cut short");
+  fs.add_file(tree + "账本.xlsx.korvane-partial", "the user's own");
   fs.add(tree + "TESMO");  // from a backup that took the working root in
   fs.add_file(tree + "TESMO\\win10.gho", "image");
   fs.add(tree + "文档");
   fs.add_file(tree + "文档\\c.txt", "c");
-  Files found{"already there.korvane-partial"};
+  Files found{"already there"};
   list_files_to_copy(fs, tree, "D:\\", "D:\\tesmo", found, [] {});
-  EXPECT_EQ(found, (Files{"already there.korvane-partial", tree + "a.txt", tree + "文档\\c.txt"}));
+  EXPECT_EQ(found, (Files{"already there", tree + "a.txt", tree + "账本.xlsx.korvane-partial", tree + "文档\\c.txt"}));
 }
 
 TEST(ReplaceTextPairs, MapsAsTheCopiesNeed) {
@@ -171,17 +173,28 @@ TEST(ReplaceTextPairs, MapsAsTheCopiesNeed) {
   EXPECT_EQ(replace_text_pairs("a-b", {{"a", "b"}, {"b", "c"}, {"", "z"}}), "c-c");
 }
 
+constexpr const char* kPartialFolder = "E:\\tesmo\\备份资料\\正在复制\\";
+
 class CopyIntoTreeTest : public testing::Test {
  protected:
   CopyIntoTreeTest() {
     fs.add("C:\\Docs");
     fs.add("E:\\tesmo");
   }
-  bool backup(const std::string& file) {
-    return copy_into_tree(fs, file, "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\", CopyTarget::backup_tree);
+  bool backup(const std::string& file, const std::function<void()>& each_chunk = {}) {
+    return copy_into_tree(fs, file, "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\",
+                          CopyTarget::backup_tree(kPartialFolder), each_chunk);
   }
   bool restore(const std::string& file) {
-    return copy_into_tree(fs, file, "E:\\tesmo\\备份资料\\我的文档\\", "C:\\Docs\\", CopyTarget::user_folder);
+    return copy_into_tree(fs, file, "E:\\tesmo\\备份资料\\我的文档\\", "C:\\Docs\\", CopyTarget::user_folder());
+  }
+  // The files in the partial-copy folder, with their bytes.
+  std::map<std::string, std::string> partial_copies() const {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs.list_folder(kPartialFolder).value_or(std::vector<platform::FolderEntry>{})) {
+      if (!(entry.attributes & attr::directory)) found[entry.name] = fs.bytes_of(kPartialFolder + entry.name);
+    }
+    return found;
   }
   fakes::FakeFileSystem fs;
 };
@@ -193,7 +206,22 @@ TEST_F(CopyIntoTreeTest, CreatesEveryMissingFolderOnTheWay) {
   EXPECT_TRUE(backup("C:\\Docs\\A\\深\\f.txt"));
   EXPECT_EQ(fs.bytes_of("E:\\tesmo\\备份资料\\我的文档\\A\\深\\f.txt"), "deep");
   EXPECT_EQ(fs.created, (Files{"E:\\tesmo\\备份资料", "E:\\tesmo\\备份资料\\我的文档", "E:\\tesmo\\备份资料\\我的文档\\A",
-                               "E:\\tesmo\\备份资料\\我的文档\\A\\深"}));
+                               "E:\\tesmo\\备份资料\\我的文档\\A\\深", "E:\\tesmo\\备份资料\\正在复制"}));
+  EXPECT_TRUE(partial_copies().empty());
+}
+
+// A name may have up to 255 UTF-16 units: one that long fits in the tree too.
+TEST_F(CopyIntoTreeTest, NamesOfTheLongestLengthGoThereAndBack) {
+  std::string chinese;
+  for (int i = 0; i < 255; ++i) chinese += "账";
+  for (const std::string& name : {std::string(250, 'n') + ".xlsx", chinese}) {
+    const std::string mine = "C:\\Docs\\" + name;
+    fs.add_file(mine, "bytes of " + name.substr(0, 3));
+    EXPECT_TRUE(backup(mine)) << name.size();
+    fs.add_file(mine, "changed since");
+    EXPECT_TRUE(restore("E:\\tesmo\\备份资料\\我的文档\\" + name)) << name.size();
+    EXPECT_EQ(fs.bytes_of(mine), "bytes of " + name.substr(0, 3)) << name.size();
+  }
 }
 
 TEST_F(CopyIntoTreeTest, ANewBackupReplacesTreeCopiesWhateverTheirAttributes) {
@@ -229,18 +257,40 @@ TEST_F(CopyIntoTreeTest, ACopyCutShortLeavesTheEarlierCopyWholeAndTheNextBackupC
   fs.add("E:\\tesmo\\备份资料\\我的文档");
   fs.add_file(copy, "the earlier content", attr::hidden);
   struct Ended {};
-  EXPECT_THROW(copy_into_tree(fs, "C:\\Docs\\f.txt", "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\",
-                              CopyTarget::backup_tree, [] { throw Ended{}; }),
-               Ended);
+  EXPECT_THROW(backup("C:\\Docs\\f.txt", [] { throw Ended{}; }), Ended);
   EXPECT_EQ(fs.bytes_of(copy), "the earlier content");
   EXPECT_EQ(fs.file_attributes(copy), attr::hidden);
-  EXPECT_EQ(fs.bytes_of(copy + ".korvane-partial"), "the new");
+  EXPECT_EQ(partial_copies(), (std::map<std::string, std::string>{{"0", "the new"}}));
+  EXPECT_EQ(fs.list_folder("E:\\tesmo\\备份资料\\我的文档")->size(), 3u) << "only . .. and f.txt";
+  fs.add_file(std::string(kPartialFolder) + "7", "from copies cut short side by side", attr::read_only);
 
-  EXPECT_TRUE(copy_into_tree(fs, "C:\\Docs\\f.txt", "C:\\Docs\\", "E:\\tesmo\\备份资料\\我的文档\\",
-                             CopyTarget::backup_tree, [] {}));
+  fs.add_file("C:\\Docs\\g.txt", "another file");
+  EXPECT_TRUE(backup("C:\\Docs\\g.txt", [] {}));
+  EXPECT_TRUE(partial_copies().empty());
+  EXPECT_TRUE(backup("C:\\Docs\\f.txt", [] {}));
   EXPECT_EQ(fs.bytes_of(copy), "the new content");
   EXPECT_EQ(fs.file_attributes(copy), attr::read_only);
-  EXPECT_FALSE(fs.file_exists(copy + ".korvane-partial"));
+}
+
+// A dialog's worker may still finish its file after its dialog closed while
+// another run copies: neither copy may take the other's partial copy.
+TEST_F(CopyIntoTreeTest, CopiesInFlightAtOnceKeepTheirOwnPartialCopies) {
+  fs.add_file("C:\\Docs\\big.bin", "the first file's bytes");
+  fs.add_file("C:\\Docs\\small.txt", "the second file's bytes");
+  std::vector<std::string> partials;
+  fs.mid_copy = [&](const std::string& to) {
+    partials.push_back(to);
+    if (partials.size() > 1) return;
+    const std::string written_so_far = fs.bytes_of(to);
+    EXPECT_TRUE(backup("C:\\Docs\\small.txt", [] {}));
+    EXPECT_EQ(fs.bytes_of(to), written_so_far) << "the first copy's partial copy was touched";
+  };
+  EXPECT_TRUE(backup("C:\\Docs\\big.bin", [] {}));
+  ASSERT_EQ(partials.size(), 2u);
+  EXPECT_NE(fakes::FakeFileSystem::normalise(partials[0]), fakes::FakeFileSystem::normalise(partials[1]));
+  EXPECT_EQ(fs.bytes_of("E:\\tesmo\\备份资料\\我的文档\\big.bin"), "the first file's bytes");
+  EXPECT_EQ(fs.bytes_of("E:\\tesmo\\备份资料\\我的文档\\small.txt"), "the second file's bytes");
+  EXPECT_TRUE(partial_copies().empty());
 }
 
 TEST_F(CopyIntoTreeTest, ARestoreReplacesAHiddenOrSystemUsersFileWhichKeepsItsAttributes) {

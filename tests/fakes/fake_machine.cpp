@@ -21,7 +21,7 @@ bool FakeFileSystem::file_exists(const std::string& path) const { return existin
 bool FakeFileSystem::create_directory(const std::string& path) {
   created.push_back(path);
   const std::string key = normalise(path);
-  if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key)) return false;
+  if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key) || !names_fit(key)) return false;
   if (existing.count(key)) return false;
   insert(path);
   return true;
@@ -30,6 +30,17 @@ bool FakeFileSystem::create_directory(const std::string& path) {
 bool FakeFileSystem::parent_exists(const std::string& key) const {
   const auto parent_end = key.rfind('\\');
   return parent_end == std::string::npos || parent_end <= 2 || existing.count(key.substr(0, parent_end)) != 0;
+}
+
+bool FakeFileSystem::names_fit(const std::string& path) {
+  std::size_t units = 0;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '/') units = 0;
+    else if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;  // a lead byte; four bytes: a surrogate pair
+    if (units > 255) return false;
+  }
+  return true;
 }
 
 void FakeFileSystem::insert(const std::string& path) {
@@ -113,7 +124,7 @@ std::optional<std::string> FakeFileSystem::read_file(const std::string& path) co
 bool FakeFileSystem::write_file(const std::string& path, std::string_view bytes) {
   using namespace platform::file_attribute;
   const std::string key = normalise(path);
-  if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key)) return false;
+  if (key.empty() || read_only_drives.count(key[0]) || !parent_exists(key) || !names_fit(key)) return false;
   if (existing.count(key) && (!is_file(key) || (attributes[key] & (read_only | hidden | system)))) return false;
   written.push_back(path);
   insert(path);
@@ -127,7 +138,10 @@ bool FakeFileSystem::copy_file(const std::string& from, const std::string& to) {
   using namespace platform::file_attribute;
   const std::string source = resolve(normalise(from));
   const std::string target = normalise(to);
-  if (!is_file(source) || locked.count(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target)) return false;
+  if (!is_file(source) || locked.count(source) || target.empty() || read_only_drives.count(target[0]) ||
+      !parent_exists(target) || !names_fit(target)) {
+    return false;
+  }
   if (existing.count(target) && (!is_file(target) || (attributes[target] & (read_only | hidden)))) return false;
   written.push_back(to);
   insert(to);
@@ -155,7 +169,10 @@ bool FakeFileSystem::copy_file_with_progress(const std::string& from, const std:
 bool FakeFileSystem::move_file_replacing(const std::string& from, const std::string& to) {
   const std::string source = normalise(from);
   const std::string target = normalise(to);
-  if (!is_file(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target)) return false;
+  if (!is_file(source) || target.empty() || read_only_drives.count(target[0]) || !parent_exists(target) ||
+      !names_fit(target)) {
+    return false;
+  }
   if (existing.count(target) &&
       (!is_file(target) || (attributes[target] & platform::file_attribute::read_only))) {
     return false;

@@ -75,6 +75,8 @@ class FakeFileSystem : public platform::FileSystem {
   // The path with every junction on it replaced by its target.
   std::string resolve(std::string key) const;
   bool parent_exists(const std::string& key) const;
+  // As on NTFS and FAT: no name on the path longer than 255 UTF-16 units.
+  static bool names_fit(const std::string& path);
   bool is_file(const std::string& key) const { return contents.count(key) != 0; }
   // "X:\": a drive's root, which is there without being made.
   static bool is_drive_root(const std::string& key) { return key.size() == 3 && key[1] == ':' && key[2] == '\\'; }

@@ -1,8 +1,8 @@
 // The user's three folders backed up and restored by the program's own
 // windows on real (Wine) files: nested folders, Chinese names, hidden and
-// read-only files, a path past MAX_PATH and a few megabytes. A helper thread
-// works the dialogs as a person would while the test thread runs the main
-// window. Screenshots of a dialog mid-run, its completion box, a failure box
+// read-only files, a path past MAX_PATH, a name of near 255 characters and a
+// few megabytes. A helper thread works the dialogs as a person would while
+// the test thread runs the main window. Screenshots of a dialog mid-run, its completion box, a failure box
 // and the image list after the main page's backup.
 //
 // It writes into the prefix's user folders, so it runs only when
@@ -300,6 +300,31 @@ TEST_F(DataBackupTest, DialogsBackUpAndRestoreTheThreeFoldersByteForByte) {
   EXPECT_EQ(tree_of(documents), originals[0]);
   EXPECT_EQ(tree_of(favorites), originals[1]);
   EXPECT_EQ(tree_of(desktop), originals[2]);
+}
+
+// A name near the file system's limit of 255 (its path far past MAX_PATH in
+// the tree), and a user's own name that looks like something of the program's.
+TEST_F(DataBackupTest, ALongNameAndANameLikeAPartialCopyGoThereAndBack) {
+  for (const std::wstring& folder : {documents, tree + L"我的文档\\"}) empty_folder(folder);
+  const std::wstring long_name = std::wstring(245, L'n') + L".xlsx";
+  put_file(documents + long_name, std::string(70000, 'L'));
+  put_file(documents + L"账本.xlsx.korvane-partial", "ledger");
+  const Tree original = tree_of(documents);
+  ASSERT_GT((tree + L"我的文档\\" + long_name).size(), 260u);
+
+  DialogRun backup{L"备份资料", {L"备份 我的文档"}, L"开始备份", forms::data_backup_window::透明标签2,
+                   L"data-backup-long-name"};
+  through_dialog(mw::图片按钮EX9, backup);
+  EXPECT_EQ(backup.box_text, "资料备份完成");
+  EXPECT_EQ(tree_of(tree + L"我的文档\\"), original);
+  EXPECT_TRUE(tree_of(tree + L"正在复制\\").empty());
+
+  empty_folder(documents);
+  DialogRun restore{L"恢复资料", {L"恢复 我的文档"}, L"开始恢复", forms::data_restore_window::透明标签2,
+                    L"data-restore-long-name"};
+  through_dialog(mw::图片按钮EX10, restore);
+  EXPECT_EQ(restore.box_text, "恢复备份完成");
+  EXPECT_EQ(tree_of(documents), original);
 }
 
 TEST_F(DataBackupTest, ALockedFileIsNamedInTheCompletionBox) {
