@@ -72,9 +72,9 @@ void make_replaceable(platform::FileSystem& files, const std::string& path) {
 // The partial copy of a copy in flight: a number in the partial-copy folder,
 // so short that it fits wherever its target fits, and in no listing, so that
 // no restore takes it for a user's file. Copies into the tree run one after
-// another, save when a
-// dialog's worker finishes the file it was copying after its dialog closed
-// while a new run has begun: each copy in flight has a number of its own.
+// another, save when a dialog's worker finishes the file it was copying after
+// its dialog closed while a new run has begun: each copy in flight has a
+// number of its own.
 class PartialCopy {
  public:
   // Takes the lowest free number and clears what an ended program left under
