@@ -20,7 +20,7 @@ bool is_addressable_partition(platform::Volumes& volumes, std::string_view path)
 
 std::string dos_line_refusal(const platform::TextCodec& codec, std::string_view line, std::string_view too_long) {
   std::string gbk;
-  if (!codec.utf8_to_gbk(line, gbk)) return "无法把文字转换为GBK编码，本次操作已取消！";
+  if (!codec.utf8_to_gbk(line, gbk)) return std::string(kNoGbkRefusal);
   return gbk.size() > kMaxDosLine ? std::string(too_long) : std::string();
 }
 

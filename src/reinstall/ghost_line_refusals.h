@@ -11,6 +11,9 @@
 
 namespace korvane::reinstall {
 
+// A text the set-up must write in GBK that code page 936 cannot give.
+inline constexpr std::string_view kNoGbkRefusal = "无法把文字转换为GBK编码，本次操作已取消！";
+
 // COMMAND.COM reads at most 127 bytes of a batch line.
 inline constexpr std::size_t kMaxDosLine = 127;
 

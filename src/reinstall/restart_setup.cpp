@@ -47,6 +47,13 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
 
   // One decision for both, so that the entry never starts a loader left unwritten.
   const sysinfo::BootEntryRoad road = sysinfo::boot_entry_road(app.ports.windows_version, app.ports.registry);
+  // boot.ini carries the entry's title in GBK, which a Windows without code
+  // page 936 gives only for plain ASCII: said before anything is written.
+  std::string gbk_title;
+  if (road == sysinfo::BootEntryRoad::boot_ini && !app.ports.codec.utf8_to_gbk(app.state.boot_entry_title, gbk_title)) {
+    refused_with_box(app, kNoGbkRefusal);
+    return false;
+  }
   if (!write_boot_files(app, road)) {
     fail_step(app, "写入引导文件失败");
     return false;

@@ -146,6 +146,29 @@ TEST(RestartSetUp, AFailureAfterTheEntryIsNextInLineStillRestarts) {
   }
 }
 
+// boot.ini holds the entry's title in GBK; a Windows without code page 936
+// has it only for a plain ASCII title.
+TEST(RestartSetUp, OnTheBootIniRoadWithoutCodePage936OnlyAnAsciiTitleSetsUp) {
+  for (const char* title : {"Korvane一键装机", "Korvane"}) {
+    const bool ascii = std::string_view(title) == "Korvane";
+    ReinstallMachine m;
+    use_windows_xp(m);
+    m.codec.without_gbk = true;
+    m.app.state.boot_entry_title = title;
+    m.files.add_file("C:\\boot.ini", "[boot loader]\r\ntimeout=30\r\n");
+    EXPECT_EQ(set_up_restart(m.app, kLine), ascii) << title;
+    EXPECT_EQ(m.power.calls.empty(), !ascii) << title;
+    if (ascii) {
+      EXPECT_TRUE(m.ui.messages.empty());
+      EXPECT_NE(m.files.bytes_of("C:\\boot.ini").find("C:\\grldr=\"Korvane\"\r\n"), std::string::npos);
+    } else {
+      ASSERT_EQ(m.ui.messages.size(), 1u);
+      EXPECT_EQ(m.ui.messages[0].text, "无法把文字转换为GBK编码，本次操作已取消！");
+      EXPECT_TRUE(m.files.written.empty()) << "refused before anything is written";
+    }
+  }
+}
+
 TEST(RestartSetUp, ABuildWithoutPayloadChangesNothing) {
   ReinstallMachine m;
   m.resources.files.erase("grldr.mbr");
