@@ -9,11 +9,13 @@
 namespace korvane::reinstall {
 
 // Writes the boot environment and `ghost_line`, adds the boot entry and asks
-// Windows to restart. Each step runs only when the one before it succeeded,
-// so no boot entry ever points at files that are missing or stale. A build
-// without the boot payload, or a failed step, shows one message box and
-// restarts nothing; a failed step also removes ghostwj.bat, so that no
-// earlier line runs in its place. While a set-up runs (it lets window events
+// Windows to restart. The boot entry's road, and with it grldr.mbr, is
+// decided once. Each step runs only when the one before it succeeded, so no
+// boot entry ever points at files that are missing or stale. A build without
+// the boot payload, a boot.ini title GBK cannot carry, or a failed step shows
+// one message box and restarts nothing; a failed step also removes
+// ghostwj.bat, so that no earlier line runs in its place. Once the entry is
+// the next start, the restart follows whatever fails after it. While a set-up runs (it lets window events
 // through between its steps) a second one does nothing. True when the restart
 // was requested.
 bool set_up_restart(app::App& app, std::string_view ghost_line);
