@@ -127,6 +127,23 @@ void for_each_starting_property(const WindowTemplate& window, Set&& set) {
   set(window_of(window.id), Property::visible, PropertyValue(std::int64_t{1}));
 }
 
+// The window's page holder, whose current page decides which paged controls
+// show; nullptr when it has none.
+inline const ControlTemplate* page_holder(const WindowTemplate& window) {
+  const ControlTemplate* holder = nullptr;
+  for (const ControlTemplate& c : window.controls)
+    if (c.kind == ControlKind::SelectthefolderEx) holder = &c;
+  return holder;
+}
+
+// Whether the user sees `c` on its window: visible and, when it lives on a
+// page, on the current one. `number(control, property)` reads a property.
+template <class Number>
+bool shown_on_window(const ControlTemplate& c, const ControlTemplate* holder, Number&& number) {
+  if (!number(c.control, Property::visible)) return false;
+  return c.page == 0 || !holder || number(holder->control, Property::current_page) == c.page;
+}
+
 enum class MessageBoxStyle { ok = 0, ok_cancel = 1 };
 enum class MessageBoxAnswer { ok = 0, cancel = 1 };
 

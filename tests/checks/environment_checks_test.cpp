@@ -179,6 +179,7 @@ TEST(EnvironmentChecks, ASecondRunAfterARefusalStartsAfresh) {
   run.run(mw::图片按钮EX1, {}, [&] {
     ASSERT_EQ(run.m.ui.number(mw::标签EX1, Property::text_colour), kRed);
     run.m.drives.fixed_roots = {"C:", "D:", "E:"};
+    run.click(mw::图片按钮EX3);  // back to the start page, where the start button is
     // Half-way into the first step of the second run.
     run.m.ui.at(run.m.ui.now_ms() + 100, [&] {
       auto& ui = run.m.ui;

@@ -19,9 +19,10 @@ using ui::Property;
 
 class DataDialogsTest : public testing_support::UserFoldersTest {
  protected:
-  // Opens a dialog from its button; `in_dialog` runs once it is up and the
-  // dialog has closed when this returns.
+  // Opens a dialog from its button on the tools page; `in_dialog` runs once
+  // it is up and the dialog has closed when this returns.
   void in_dialog(ui::Control opener, std::function<void()> script) {
+    show_page(app::MainPage::BackupRestorePage);
     m.ui.at(m.ui.now_ms() + 10, std::move(script));
     click(opener);
   }

@@ -14,9 +14,14 @@ using ui::Property;
 
 class MainPageBackupTest : public testing_support::UserFoldersTest {
  protected:
+  // The environment checks' next button, on the page the checks end on.
+  void next_from_checks() {
+    show_page(app::MainPage::EnvironmentCheckPage);
+    click(mw::图片按钮EX6);
+  }
   // From the environment checks' next button, with `boxes` ticked, then the backup.
   void back_up(std::initializer_list<ui::Control> boxes) {
-    click(mw::图片按钮EX6);
+    next_from_checks();
     for (ui::Control box : boxes) tick(box);
     m.ui.writes.clear();
     click(mw::图片按钮EX7);
@@ -35,7 +40,7 @@ TEST_F(MainPageBackupTest, NextButtonShowsThePageReadyForANewBackup) {
     m.ui.write_property(mw::标签EX13, Property::caption, std::string("当前我的文档备份3/4"));
     m.ui.write_property(mw::标签EX14, Property::caption, std::string("75.00%"));
     m.ui.write_property(mw::进度条EX4, Property::progress_position, 75);
-    click(mw::图片按钮EX6);
+    next_from_checks();
     EXPECT_EQ(page(), 3);
     EXPECT_EQ(m.ui.text(mw::标签EX12, Property::caption), "E:\\tesmo\\备份资料");
     EXPECT_EQ(m.ui.text(mw::标签EX13, Property::caption), "准备备份...");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/navigation.h"
 #include "app/start.h"
 #include "fakes/fake_machine.h"
 #include "forms/main_window.h"
@@ -49,6 +50,7 @@ class UserFoldersTest : public testing::Test {
   }
 
   void click(ui::Control control) { m.ui.raise(control, ui::Event::clicked); }
+  void show_page(app::MainPage page) { app::select_page(app, page); }
   void tick(ui::Control box) { m.ui.write_property(box, ui::Property::ticked, 1); }
 
   fakes::FakeMachine m;

@@ -3,8 +3,25 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace korvane::fakes {
+namespace {
+
+// Counts the code in its scope as run by a worker thread or by the window thread.
+class ThreadScope {
+ public:
+  ThreadScope(bool& on_worker, bool worker) : on_worker_(on_worker), saved_(std::exchange(on_worker, worker)) {}
+  ~ThreadScope() { on_worker_ = saved_; }
+  ThreadScope(const ThreadScope&) = delete;
+  ThreadScope& operator=(const ThreadScope&) = delete;
+
+ private:
+  bool& on_worker_;
+  bool saved_;
+};
+
+}  // namespace
 
 bool ScriptedUi::load_window(const ui::WindowTemplate& window, ui::EventSink sink) {
   if (is_open(window.id)) return false;  // as the Win32 runtime refuses a window already open
@@ -17,6 +34,7 @@ bool ScriptedUi::load_window(const ui::WindowTemplate& window, ui::EventSink sin
     if (c.kind == ui::ControlKind::Timer && c.interval > 0) timers_[c.control] = Timer{c.interval, now_ms_ + c.interval};
   const ui::Control self = ui::window_of(window.id);
   windows_[window.id] = OpenWindow{&window, std::move(sink)};
+  if (window.modal) windows_[window.id].disabled_others = disable_windows(window.id);
   raise(self, ui::Event::created);
   if (window.modal) {
     // A modal window returns to its opener only once it has closed.
@@ -90,7 +108,14 @@ std::string ScriptedUi::text(ui::Control control, ui::Property property) {
 
 ui::MessageBoxAnswer ScriptedUi::message_box(std::string_view text, std::string_view caption, ui::MessageBoxStyle style) {
   messages.push_back({std::string(text), std::string(caption), style});
-  if (while_message_box) while_message_box();
+  // Task-modal: the box disables the windows of the thread that shows it; a
+  // worker has none.
+  const std::vector<ui::WindowId> disabled = on_worker_ ? std::vector<ui::WindowId>{} : disable_windows(std::nullopt);
+  if (while_message_box) {
+    const ThreadScope user(on_worker_, false);
+    while_message_box();
+  }
+  enable_windows(disabled);
   if (answers.empty()) return ui::MessageBoxAnswer::ok;
   const ui::MessageBoxAnswer answer = answers.front();
   answers.pop_front();
@@ -137,7 +162,10 @@ void ScriptedUi::image_list_load(ui::ImageListHandle list, std::string_view imag
 
 void ScriptedUi::image_list_destroy(ui::ImageListHandle list) { image_lists.at(list).destroyed = true; }
 
-void ScriptedUi::start_thread(std::function<void()> routine) { routine(); }
+void ScriptedUi::start_thread(std::function<void()> routine) {
+  const ThreadScope worker(on_worker_, true);
+  routine();
+}
 
 void ScriptedUi::process_events() {
   while (run_next_due(now_ms_)) {
@@ -163,32 +191,58 @@ namespace {
 // Events that come from the user's mouse or keyboard on a control.
 bool is_user_input(ui::Event event) {
   return event == ui::Event::clicked || event == ui::Event::label_released || event == ui::Event::item_clicked ||
-         event == ui::Event::menu_chosen;
+         event == ui::Event::caption_button_clicked || event == ui::Event::menu_chosen;
 }
 
 }  // namespace
 
-bool ScriptedUi::takes_input(ui::Control control) {
-  if (control == ui::window_of(control.window)) return true;
-  const auto flag = [&](ui::Property property) {
-    const auto it = properties_.find({control, property});
+bool ScriptedUi::takes_input(ui::Control control, ui::Event event) {
+  const OpenWindow& open = windows_.at(control.window);
+  const auto number = [this](ui::Control c, ui::Property property) -> std::int64_t {
+    const auto it = properties_.find({c, property});
     const std::int64_t* value = it == properties_.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
-    return value ? std::optional(*value) : std::nullopt;
+    return value ? *value : property == ui::Property::visible ? 1 : 0;
   };
-  return flag(ui::Property::visible).value_or(1) != 0 && flag(ui::Property::disabled).value_or(0) == 0;
+  const ui::Control self = ui::window_of(control.window);
+  if (control != self) {
+    if (number(control, ui::Property::disabled) != 0) return false;
+    const auto& controls = open.window->controls;
+    const auto c = std::find_if(controls.begin(), controls.end(), [&](const auto& t) { return t.control == control; });
+    const bool shown = c == controls.end() ? number(control, ui::Property::visible) != 0
+                                           : ui::shown_on_window(*c, ui::page_holder(*open.window), number);
+    if (!shown) return false;
+  }
+  // A popup menu is a window of its own: it takes the choice while its owner is hidden or disabled.
+  if (event == ui::Event::menu_chosen) return true;
+  return open.enabled && number(self, ui::Property::visible) != 0;
+}
+
+std::vector<ui::WindowId> ScriptedUi::disable_windows(std::optional<ui::WindowId> except) {
+  std::vector<ui::WindowId> disabled;
+  for (auto& [id, open] : windows_) {
+    if (id != except && open.enabled) {
+      open.enabled = false;
+      disabled.push_back(id);
+    }
+  }
+  return disabled;
+}
+
+void ScriptedUi::enable_windows(const std::vector<ui::WindowId>& windows) {
+  for (ui::WindowId id : windows)
+    if (const auto it = windows_.find(id); it != windows_.end()) it->second.enabled = true;
 }
 
 std::int32_t ScriptedUi::raise(ui::Control control, ui::Event event, ui::EventArgs args) {
   const auto it = windows_.find(control.window);
   if (it == windows_.end()) return 0;
-  // As Windows, a disabled or hidden control does not see the user's clicks.
-  if (is_user_input(event) && !takes_input(control)) return 0;
+  if (is_user_input(event) && !takes_input(control, event)) return 0;
   ui::EventSink sink = it->second.sink;  // the handler may close the window
   return sink(control, event, args);
 }
 
 void ScriptedUi::request_close(ui::WindowId window) {
-  if (!is_open(window)) return;
+  if (!is_enabled(window)) return;
   if (raise(ui::window_of(window), ui::Event::may_close) != 0) destroy_window(window);
 }
 
@@ -197,6 +251,8 @@ void ScriptedUi::destroy_window(ui::WindowId window) {
     ++closed_window_writes;
     return;
   }
+  // Enabled again before `destroyed`, as the real modal window does.
+  enable_windows(std::exchange(windows_.at(window).disabled_others, {}));
   raise(ui::window_of(window), ui::Event::destroyed);
   std::erase_if(timers_, [window](const auto& entry) { return entry.first.window == window; });
   windows_.erase(window);
@@ -261,6 +317,11 @@ void ScriptedUi::list_redraw(ui::Control list) {
 
 bool ScriptedUi::is_open(ui::WindowId window) const { return windows_.count(window) != 0; }
 
+bool ScriptedUi::is_enabled(ui::WindowId window) const {
+  const auto it = windows_.find(window);
+  return it != windows_.end() && it->second.enabled;
+}
+
 bool ScriptedUi::run_next_due(std::int64_t limit) {
   const auto action = actions_.begin();
   auto timer = timers_.end();
@@ -275,11 +336,13 @@ bool ScriptedUi::run_next_due(std::int64_t limit) {
     now_ms_ = std::max(now_ms_, action->first.first);
     auto run = std::move(action->second);
     actions_.erase(action);
+    const ThreadScope window_thread(on_worker_, false);
     run();
   } else {
     const ui::Control control = timer->first;
     now_ms_ = std::max(now_ms_, timer->second.next_due);
     timer->second.next_due = now_ms_ + timer->second.interval;
+    const ThreadScope window_thread(on_worker_, false);
     raise(control, ui::Event::timer_tick);
   }
   return true;

@@ -2,10 +2,14 @@
 // The scripted UI runtime: keeps every control's properties, runs a virtual
 // clock, fires timers and scripted user actions inside pumping_wait and the
 // message loop, answers message boxes from a script and records what was shown.
+// As Windows, a modal window or a message box of the window thread disables
+// the windows already open until it goes; a box shown by a worker thread
+// disables none.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +44,8 @@ class ScriptedUi : public ui::UiRuntime {
   void image_list_create(ui::ImageListHandle list, int width, int height) override;
   void image_list_load(ui::ImageListHandle list, std::string_view image_bytes) override;
   void image_list_destroy(ui::ImageListHandle list) override;
-  void start_thread(std::function<void()> routine) override;  // runs it at once, on this thread
+  // Runs it at once, on this thread, counted as a worker while it runs.
+  void start_thread(std::function<void()> routine) override;
   void process_events() override;
   bool pumping_wait(std::int32_t amount, std::int32_t unit) override;
   int list_column_count(ui::Control list) override;
@@ -58,10 +63,14 @@ class ScriptedUi : public ui::UiRuntime {
   // Runs `action` on the window thread when the virtual clock reaches `at_ms`.
   void at(std::int64_t at_ms, std::function<void()> action);
   // A user action: raises `event` on `control` now (from inside the script).
-  // A click, a release or a menu choice on a disabled or hidden control is
-  // dropped, as Windows drops it: the handler does not run and 0 comes back.
+  // What the user could not have done is dropped, as Windows drops it: the
+  // handler does not run and 0 comes back. A click, a release, a list click or
+  // a caption button needs the control shown (visible, on the current page,
+  // on a shown window), enabled, and its window enabled; a menu choice needs
+  // the item visible and enabled (the popup takes it, whatever its window).
   std::int32_t raise(ui::Control control, ui::Event event, ui::EventArgs args = {});
-  // A close request to the window: `may_close`, then, when allowed, `destroyed`.
+  // The user's close request to the window: `may_close`, then, when allowed,
+  // `destroyed`. Dropped while a modal window or message box disables it.
   void request_close(ui::WindowId window);
   // Answers for the coming message boxes, in order; afterwards every box answers OK.
   std::deque<ui::MessageBoxAnswer> answers;
@@ -73,6 +82,8 @@ class ScriptedUi : public ui::UiRuntime {
   // --- what happened ---
   std::int64_t now_ms() const { return now_ms_; }
   bool is_open(ui::WindowId window) const;
+  // Open and not disabled by a modal window or a message box.
+  bool is_enabled(ui::WindowId window) const;
   std::int64_t number(ui::Control control, ui::Property property);
   std::string text(ui::Control control, ui::Property property);
 
@@ -128,6 +139,8 @@ class ScriptedUi : public ui::UiRuntime {
   struct OpenWindow {
     const ui::WindowTemplate* window;
     ui::EventSink sink;
+    bool enabled = true;
+    std::vector<ui::WindowId> disabled_others;  // what this modal window disabled while it is up
   };
   struct Timer {
     std::int64_t interval = 0;
@@ -138,10 +151,14 @@ class ScriptedUi : public ui::UiRuntime {
   // false when there is none.
   bool run_next_due(std::int64_t limit);
   ListCell& cell(ui::Control list, int row, int column);
-  // Whether the control is visible and enabled; the window itself always is.
-  bool takes_input(ui::Control control);
+  // Whether the user can give `event` to `control` (see `raise`).
+  bool takes_input(ui::Control control, ui::Event event);
+  // Disables every enabled open window but `except`; the ones it disabled.
+  std::vector<ui::WindowId> disable_windows(std::optional<ui::WindowId> except);
+  void enable_windows(const std::vector<ui::WindowId>& windows);
 
   std::int64_t now_ms_ = 0;
+  bool on_worker_ = false;  // inside a start_thread routine, not in what it pumps
   std::uint64_t sequence_ = 0;
   std::multimap<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> actions_;
   std::map<ui::Control, Timer> timers_;

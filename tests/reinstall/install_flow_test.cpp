@@ -41,6 +41,7 @@ class InstallFlow : public RunningProgram {
  protected:
   bool countdown_open() { return m.ui.is_open(ui::WindowId::RebootCountdownWindow); }
   std::int64_t page() { return m.ui.number(mw::选择夹EX1, Property::current_page); }
+  static constexpr std::int64_t kListPage = static_cast<std::int64_t>(app::MainPage::ImageListPage);
 };
 
 TEST_F(InstallFlow, ProgressTexts) {
@@ -152,6 +153,7 @@ TEST_F(InstallFlow, EntryWithoutAddressOrRefusedTaskKeepsTheBusyState) {
     app.state.busy_state = BusyState::Idle;
     m.engine_sdk.start_result = 0;
     m.engine_sdk.next_task_id = 0;
+    show_image_list();
     m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
     EXPECT_EQ(m.ui.messages.size(), 1u) << "a refused task shows nothing";
     EXPECT_EQ(app.state.busy_state, BusyState::Downloading);
@@ -177,14 +179,14 @@ TEST_F(InstallFlow, ClosingDuringTheDownloadEndsTheFlow) {
 TEST_F(InstallFlow, OnlyTheButtonColumnInstallsAndABuildWithoutPayloadRefusesFirst) {
   run([&] {
     for (std::int32_t column : {0, 1, 2, 3}) m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, column});
-    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(page(), kListPage);
     EXPECT_TRUE(app.state.chosen_section.empty());
 
     m.resources.files.erase("rdos.ima");
     m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
     ASSERT_EQ(m.ui.messages.size(), 1u);
     EXPECT_EQ(m.ui.messages[0].text, "缺少引导文件rdos.ima，此版本无法设置重启后的装机环境，请使用完整版本！");
-    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(page(), kListPage);
     EXPECT_EQ(app.state.busy_state, BusyState::Idle);
     EXPECT_TRUE(m.engine_sdk.calls.empty()) << "nothing downloaded";
     EXPECT_TRUE(m.ui.balloons.empty());
@@ -227,7 +229,7 @@ TEST_F(InstallFlow, ALineGhostCouldNotRunIsRefusedBeforeAnyRequest) {
       m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
       ASSERT_EQ(m.ui.messages.size(), 1u) << c.what;
       EXPECT_EQ(m.ui.messages[0].text, c.refusal) << c.what;
-      EXPECT_EQ(page(), 1) << c.what;
+      EXPECT_EQ(page(), kListPage) << c.what;
       EXPECT_EQ(app.state.chosen_section, "") << c.what;
       EXPECT_EQ(app.state.busy_state, BusyState::Idle) << c.what;
       EXPECT_TRUE(m.engine_sdk.calls.empty()) << c.what << ": nothing asked of the engine";

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/navigation.h"
 #include "app/start.h"
 #include "forms/main_window.h"
 #include "reinstall_machine.h"
@@ -32,6 +33,7 @@ class RunningProgram : public testing::Test {
   void run(std::function<void()> script) {
     m.ui.at(100, [this, script] {
       m.app.state.catalog_sections = {"win7", "win10", "bare"};
+      show_image_list();
       script();
       if (m.ui.is_open(forms::main_window::kWindow)) m.ui.request_close(forms::main_window::kWindow);
     });
@@ -40,6 +42,9 @@ class RunningProgram : public testing::Test {
     } catch (const fakes::ProgramEnded&) {
     }
   }
+
+  // The page of the catalogue's list, whose buttons start an install.
+  void show_image_list() { app::select_page(m.app, app::MainPage::ImageListPage); }
 
   // Windows XP, which takes its boot entry through boot.ini.
   void use_windows_xp() {

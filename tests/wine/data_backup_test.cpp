@@ -433,6 +433,11 @@ class DocumentsAtTheWorkingRootsDriveTest : public DataBackupTest {
   bool had_documents_ = false;
 };
 
+// The shell already ends a drive's root with its backslash: no second one.
+TEST_F(DocumentsAtTheWorkingRootsDriveTest, TheShellAdapterNamesTheRootWithOneBackslash) {
+  EXPECT_EQ(m.shell.special_folder_path(platform::SpecialFolder::my_documents), "D:\\");
+}
+
 TEST_F(DocumentsAtTheWorkingRootsDriveTest, TheBackupTakesTheUsersFilesAndNothingOfTesmo) {
   put_file(L"D:\\报告.docx", "年度报告");
   put_file(L"D:\\照片\\海边.jpg", std::string(5000, 'j'));

@@ -209,8 +209,8 @@ bool Win32UiRuntime::load_window(const ui::WindowTemplate& tpl, ui::EventSink si
     for (const ui::ControlTemplate& c : tpl.controls)
       if (c.kind == ui::ControlKind::Timer) properties_[{c.control, ui::Property::interval}] = std::int64_t{c.interval};
   }
+  window.holder = ui::page_holder(tpl);
   for (const ui::ControlTemplate& c : tpl.controls) {
-    if (c.kind == ui::ControlKind::SelectthefolderEx) window.holder = &c;
     if (c.kind == ui::ControlKind::WindowEx) window.face = &c;
     if (c.kind == ui::ControlKind::SuperlistboxEx) window.lists[c.control.id];
   }
@@ -526,8 +526,9 @@ std::string Win32UiRuntime::text_locked(ui::Control control, ui::Property proper
 // --- the component kit's windowless controls ---
 
 bool Win32UiRuntime::shown(const LoadedWindow& window, const ui::ControlTemplate& c) const {
-  if (!number_locked(c.control, ui::Property::visible)) return false;
-  return c.page == 0 || !window.holder || number_locked(window.holder->control, ui::Property::current_page) == c.page;
+  return ui::shown_on_window(c, window.holder, [this](ui::Control control, ui::Property property) {
+    return number_locked(control, property);
+  });
 }
 
 RECT Win32UiRuntime::rect_of(const LoadedWindow& window, const ui::ControlTemplate& c) const {
