@@ -273,7 +273,7 @@ TEST_F(InstallFlow, WithoutCodePage936OnlyAnAsciiNameInstalls) {
     m.ui.raise(mw::超级列表框EX1, ui::Event::item_clicked, {1, 4});
     ASSERT_EQ(m.ui.messages.size(), 1u);
     EXPECT_EQ(m.ui.messages[0].text, "无法把文字转换为GBK编码，本次操作已取消！");
-    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(page(), kListPage);
     EXPECT_TRUE(m.engine_sdk.calls.empty());
     EXPECT_EQ(m.files.written.size(), writes);
 
