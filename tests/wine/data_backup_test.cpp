@@ -2,8 +2,9 @@
 // windows on real (Wine) files: nested folders, Chinese names, hidden and
 // read-only files, a path past MAX_PATH, a name of near 255 characters and a
 // few megabytes. A helper thread works the dialogs as a person would while
-// the test thread runs the main window. Screenshots of a dialog mid-run, its completion box, a failure box
-// and the image list after the main page's backup.
+// the test thread runs the main window. Screenshots of a dialog mid-run, its
+// completion box, a failure box and the image list after the main page's
+// backup.
 //
 // It writes into the prefix's user folders, so it runs only when
 // tests/wine/scenario-data-backup has made sure they are the prefix's own.
