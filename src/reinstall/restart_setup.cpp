@@ -45,12 +45,13 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
   if (app.state.restart_setup_running || refused_without_boot_payload(app)) return false;
   const RunningFlag running(app.state.restart_setup_running);
 
-  // One decision for both, so that the entry never starts a loader left unwritten.
+  // One decision for grldr.mbr and the entry, so that it never starts a loader left unwritten.
   const sysinfo::BootEntryRoad road = sysinfo::boot_entry_road(app.ports.windows_version, app.ports.registry);
   // boot.ini carries the entry's title in GBK, which a Windows without code
   // page 936 gives only for plain ASCII: said before anything is written.
   std::string gbk_title;
-  if (road == sysinfo::BootEntryRoad::boot_ini && !app.ports.codec.utf8_to_gbk(app.state.boot_entry_title, gbk_title)) {
+  const bool title_in_gbk = app.ports.codec.utf8_to_gbk(app.state.boot_entry_title, gbk_title);
+  if (road == sysinfo::BootEntryRoad::boot_ini && !title_in_gbk) {
     refused_with_box(app, kNoGbkRefusal);
     return false;
   }

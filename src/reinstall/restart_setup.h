@@ -15,9 +15,9 @@ namespace korvane::reinstall {
 // the boot payload, a boot.ini title GBK cannot carry, or a failed step shows
 // one message box and restarts nothing; a failed step also removes
 // ghostwj.bat, so that no earlier line runs in its place. Once the entry is
-// the next start, the restart follows whatever fails after it. While a set-up runs (it lets window events
-// through between its steps) a second one does nothing. True when the restart
-// was requested.
+// the next start, the restart follows whatever fails after it. While a set-up
+// runs (it lets window events through between its steps) a second one does
+// nothing. True when the restart was requested.
 bool set_up_restart(app::App& app, std::string_view ghost_line);
 
 // The close request (close box, Esc) of the windows that start a set-up:
