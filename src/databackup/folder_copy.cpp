@@ -222,6 +222,8 @@ std::string replace_text_pairs(std::string_view text,
 void ensure_folder_path(platform::FileSystem& files, std::string_view path) {
   std::string folder(path);
   if (!folder.ends_with('\\')) folder += '\\';
+  // Called for every file copied: one question when the folder is there.
+  if (files.file_exists(folder.substr(0, folder.size() - 1))) return;
   for (std::size_t end = folder.find('\\', root_length(folder)); end != std::string::npos;
        end = folder.find('\\', end + 1)) {
     const std::string level = folder.substr(0, end);
@@ -236,8 +238,7 @@ bool copy_into_tree(platform::FileSystem& files, const std::string& file, const 
   if (to == file) return false;  // outside from_base: it would be copied onto itself
   const std::size_t folder_end = to.rfind('\\');
   if (folder_end != std::string::npos) {
-    const std::string folder = to.substr(0, folder_end);
-    if (!files.file_exists(folder)) ensure_folder_path(files, folder);
+    ensure_folder_path(files, to.substr(0, folder_end));
   }
   const auto copy = [&](const std::string& copy_to) {
     return each_chunk ? files.copy_file_with_progress(file, copy_to, each_chunk) : files.copy_file(file, copy_to);

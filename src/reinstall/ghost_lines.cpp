@@ -9,6 +9,8 @@ namespace korvane::reinstall {
 namespace {
 
 constexpr std::size_t kMaxTailLength = 9999;
+// Ghost's numbers are 32-bit: a number Windows gives past this one is no number at all.
+constexpr std::uint32_t kLargestNumber = std::numeric_limits<std::int32_t>::max();
 
 using DeviceNumber = std::optional<platform::StorageDeviceNumber>;
 
@@ -17,17 +19,13 @@ DeviceNumber device_number_of(platform::Volumes& volumes, std::string_view drive
   return volumes.storage_device_number(drive.front());
 }
 
-// Ghost's numbers are 32-bit: a number Windows gives that does not fit is
-// treated as no number at all.
 std::int32_t disk_number(const DeviceNumber& number) {
-  constexpr std::uint32_t kLargest = std::numeric_limits<std::int32_t>::max();
-  if (!number || number->device_number >= kLargest) return -1;
+  if (!number || number->device_number >= kLargestNumber) return -1;  // one more must fit
   return static_cast<std::int32_t>(number->device_number + 1);
 }
 
 std::int32_t partition_number(const DeviceNumber& number) {
-  constexpr std::uint32_t kLargest = std::numeric_limits<std::int32_t>::max();
-  if (!number || number->partition_number > kLargest) return -1;
+  if (!number || number->partition_number > kLargestNumber) return -1;
   return static_cast<std::int32_t>(number->partition_number);
 }
 

@@ -50,8 +50,8 @@ bool set_up_restart(app::App& app, std::string_view ghost_line) {
   // boot.ini carries the entry's title in GBK, which a Windows without code
   // page 936 gives only for plain ASCII: said before anything is written.
   std::string gbk_title;
-  const bool title_in_gbk = app.ports.codec.utf8_to_gbk(app.state.boot_entry_title, gbk_title);
-  if (road == sysinfo::BootEntryRoad::boot_ini && !title_in_gbk) {
+  if (road == sysinfo::BootEntryRoad::boot_ini &&
+      !app.ports.codec.utf8_to_gbk(app.state.boot_entry_title, gbk_title)) {
     refused_with_box(app, kNoGbkRefusal);
     return false;
   }
